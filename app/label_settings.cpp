@@ -1,0 +1,29 @@
+#include "app/label_settings.h"
+
+#include "app/pictures.h"
+#include "console/screen.h"
+#include "console/windows.h"
+
+Label_Settings_Record Label_Settings;
+
+namespace {
+constexpr std::int16_t Key_Box_Row = 18;
+constexpr std::int16_t Single_Frame_With_Shadow = 6;
+}  // namespace
+
+void Init_Labels() {
+  Label_Settings_Record& s = Label_Settings;
+  s.Is_Mono = !Is_Colour_Display();
+  s.Help_Fg = s.Is_Mono ? 0 : 11;
+  s.Help_Bg = s.Is_Mono ? 7 : 1;
+  s.Date = Today_Day();
+  for (auto& line : s.Text_Line) line.Clear();
+  s.Start_Num = 1;
+  s.End_Num = 9999;
+  s.Code.Clear();
+  s.Column = 1;
+  s.Quit = false;
+  Show_Title_Screen();
+  Message_Box(0, Key_Box_Row, s.Help_Fg, s.Help_Bg, Single_Frame_With_Shadow,
+              " PRESS A KEY TO CONTINUE ");
+}

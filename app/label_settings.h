@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "dates/dates.h"
+#include "text/short_string.h"
+
+// The application's one record of state, for the whole run.
+struct Label_Settings_Record {
+  bool Is_Mono = false;
+  std::uint8_t Help_Fg = 11;
+  std::uint8_t Help_Bg = 1;
+  Short_String<16> Code;
+  Day_Number Date = 0;
+  std::int16_t Start_Num = 1;
+  std::int16_t End_Num = 9999;
+  std::array<Short_String<30>, 4> Text_Line;
+  std::uint8_t Column = 1;
+  bool Quit = false;
+};
+
+extern Label_Settings_Record Label_Settings;
+
+// Gives Label_Settings its defaults, draws the title picture and waits for a key in the
+// start-up box.
+void Init_Labels();

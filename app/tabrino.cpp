@@ -1,0 +1,41 @@
+#include "app/tabrino.h"
+
+#include "app/label_settings.h"
+#include "app/printing.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/windows.h"
+
+namespace {
+
+void Start_Up() {
+  pc::The_Machine().Start_Console();
+  Detect_Display();
+  Init_Keys();
+  Init_Windows();
+  Open_Printer_Channel();
+  Init_Labels();
+  Hide_Cursor();
+}
+
+void Main_Loop() {
+  // The label form joins here with the forms engine; until then the program ends after the
+  // title.
+  Label_Settings.Quit = true;
+}
+
+[[noreturn]] void Shut_Down() {
+  Line_Cursor();
+  pc::The_Machine().Clear_Screen();
+  Move_Cursor(1, 24);
+  Put_Text_Centred(12, 15, 0, "Bye!");
+  pc::The_Machine().Exit(0);
+}
+
+}  // namespace
+
+void Run_Tabrino() {
+  Start_Up();
+  Main_Loop();
+  Shut_Down();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The whole program on the machine installed: start-up, main loop and shut-down.
+// Returns only through the machine's Exit.
+[[noreturn]] void Run_Tabrino();

@@ -1,0 +1,30 @@
+#pragma once
+
+// Key input: ordinary keys as their character, extended keys as one byte, and the mouse's
+// movement and buttons as the pseudo-keys 128 to 133.
+
+#include <cstdint>
+
+using Key_Code = std::uint8_t;
+
+using Idle_Procedure = void (*)();
+using Key_Read_Procedure = void (*)(Key_Code& key);
+
+extern Idle_Procedure Idle_Hook;
+extern Key_Read_Procedure Key_Read_Hook;
+
+void Init_Keys();
+bool Mouse_Present();
+std::int16_t Mouse_X_Threshold();
+Key_Code Get_Key();
+// The key code of an extended key's scan code, or 0 when the scan code is ignored.
+Key_Code Extended_Key_Code(std::uint8_t scan_code);
+
+namespace keys {
+constexpr Key_Code Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
+constexpr Key_Code Mouse_Up = 128, Mouse_Down = 129, Mouse_Left = 130, Mouse_Right = 131;
+constexpr Key_Code Right_Button = 132, Left_Button = 133;
+constexpr Key_Code Shift_Tab = 143, F1 = 187, F10 = 196, Home = 199, Up = 200, Page_Up = 201;
+constexpr Key_Code Left = 203, Right = 205, End = 207, Down = 208, Page_Down = 209;
+constexpr Key_Code Ins = 210, Del = 211, Ctrl_Left = 243, Ctrl_Right = 244;
+}  // namespace keys

@@ -1,0 +1,1 @@
+// The forms-input engine: records, definition, masks, validation and the input loop.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pc {
+
+// The Unicode character a code page 437 byte stands for on screen (NUL shows as a blank).
+char32_t Cp437_To_Unicode(std::uint8_t ch);
+// The code page 437 byte of a Unicode character, if code page 437 has it.
+std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
+void Append_Utf8(std::string& out, char32_t ch);
+
+}  // namespace pc

@@ -1,0 +1,126 @@
+#include "platform/pc.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pc {
+
+namespace {
+Machine* installed = nullptr;
+constexpr std::uint8_t Ctrl_Break = 3;
+constexpr int Ctrl_Break_Exit_Code = 255;
+}  // namespace
+
+void Install(Machine& machine) { installed = &machine; }
+
+Machine& The_Machine() { return *installed; }
+
+std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Runtime error %u at %04X:%04X.", static_cast<unsigned>(code),
+                static_cast<unsigned>(where.Segment), static_cast<unsigned>(where.Offset));
+  return text;
+}
+
+Machine::Machine() {
+  for (Text_Memory* memory : {&mono_memory_, &colour_memory_}) memory->fill(Cell{0x20, 0x07});
+}
+
+void Machine::Start_Console() {
+  bool text_mode = video_mode_ <= 3 || video_mode_ == Mono_Mode;
+  if (!text_mode) video_mode_ = Colour_Text_Mode;
+  std::size_t under_cursor = cursor_.Row * Columns + cursor_.Column;
+  console_attribute_ = static_cast<std::uint8_t>(Visible_Memory()[under_cursor].Attr & 0x7F);
+}
+
+std::uint8_t Machine::Reported_Rows() const {
+  std::uint8_t rows = Font_Rows();
+  return rows == 0 ? Standard_Rows : rows;
+}
+
+void Machine::Clear_Screen() {
+  Text_Memory& memory = Visible_Memory();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Columns) * Reported_Rows(); ++i) {
+    memory[i] = Cell{0x20, console_attribute_};
+  }
+  Set_Cursor_Position(0, 0);
+}
+
+Text_Memory& Machine::Segment(std::uint16_t segment) {
+  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
+}
+
+const Text_Memory& Machine::Segment(std::uint16_t segment) const {
+  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
+}
+
+Text_Memory& Machine::Visible_Memory() {
+  return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
+}
+
+const Text_Memory& Machine::Visible_Memory() const {
+  return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
+}
+
+void Machine::Set_Cursor_Shape(std::uint8_t start, std::uint8_t end) {
+  cursor_.Start_Line = start;
+  cursor_.End_Line = end;
+}
+
+void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
+  if (column >= Columns || row >= Reported_Rows()) return;
+  cursor_.Column = column;
+  cursor_.Row = row;
+}
+
+std::uint8_t Machine::Read_Key() {
+  std::uint8_t byte = Next_Key_Byte();
+  bool is_scan_code = scan_code_follows_;
+  scan_code_follows_ = !is_scan_code && byte == 0;
+  if (!is_scan_code && byte == Ctrl_Break) {
+    Write_Teletype("^C\r\n");
+    Exit(Ctrl_Break_Exit_Code);
+  }
+  return byte;
+}
+
+void Machine::Exit(int code) {
+  End_Process(code);
+  std::abort();
+}
+
+void Machine::Run_Time_Error(Dos_Error code, Code_Location where) {
+  Report_And_End(code, where);
+  std::abort();
+}
+
+void Machine::Write_Teletype(std::string_view text) {
+  Text_Memory& memory = Visible_Memory();
+  int rows = Reported_Rows();
+  for (char ch : text) {
+    int column = cursor_.Column;
+    int row = cursor_.Row;
+    if (ch == '\r') {
+      column = 0;
+    } else if (ch == '\n') {
+      ++row;
+    } else {
+      memory[row * Columns + column].Ch = static_cast<std::uint8_t>(ch);
+      if (++column == Columns) {
+        column = 0;
+        ++row;
+      }
+    }
+    if (row == rows) {  // scroll up one row, as the BIOS teletype does
+      for (int i = 0; i < (rows - 1) * Columns; ++i) memory[i] = memory[i + Columns];
+      for (int i = (rows - 1) * Columns; i < rows * Columns; ++i) {
+        memory[i] = Cell{0x20, memory[i].Attr};
+      }
+      row = rows - 1;
+    }
+    cursor_.Column = static_cast<std::uint8_t>(column);
+    cursor_.Row = static_cast<std::uint8_t>(row);
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,161 @@
+#pragma once
+
+// The PC console and device services every upper layer relies on: video state and text memory,
+// cursor, keyboard, mouse driver, speaker and waits, system date, the printer device, the heap
+// question and the end of the process. One interface, two back ends (terminal and virtual).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+struct Cell {
+  std::uint8_t Ch = 0x20;
+  std::uint8_t Attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+constexpr std::uint16_t Mono_Segment = 0xB000;
+constexpr std::uint16_t Colour_Segment = 0xB800;
+constexpr int Columns = 80;
+constexpr int Standard_Rows = 25;
+// A 32 KiB window of text memory per segment, so writes that run past row 25 stay in memory.
+constexpr std::size_t Segment_Cells = 16384;
+using Text_Memory = std::array<Cell, Segment_Cells>;
+
+constexpr std::uint8_t Mono_Mode = 7;
+constexpr std::uint8_t Colour_Text_Mode = 3;
+
+struct Cursor_State {
+  std::uint8_t Column = 0;  // BIOS column, from 0
+  std::uint8_t Row = 0;     // BIOS row, from 0
+  std::uint8_t Start_Line = 6;
+  std::uint8_t End_Line = 7;
+};
+
+struct Mouse_Reading {
+  std::uint16_t Buttons = 0;  // bit 0 left, bit 1 right
+  std::int16_t X = 0;         // pixels: cell column * 8
+  std::int16_t Y = 0;         // pixels: cell row * 8
+};
+
+struct System_Date {
+  std::uint16_t Year = 1991;
+  std::uint8_t Month = 1;
+  std::uint8_t Day = 1;
+};
+
+enum class Mouse_Button : std::uint8_t { Left = 0, Right = 1 };
+
+// DOS-style numbers of a failed printer open (3 path not found, 4 too many open files,
+// 5 access denied) and of a failed write (150 + critical-error code: 152, 159, 160).
+using Dos_Error = std::uint8_t;
+
+// Fixed code locations for run-time error reports, in segment:offset form.
+struct Code_Location {
+  std::uint16_t Segment;
+  std::uint16_t Offset;
+};
+constexpr Code_Location Printer_Open_Location{0x0001, 0x0000};
+constexpr Code_Location Printer_Write_Location{0x0001, 0x0001};
+
+class Machine {
+ public:
+  Machine();
+  virtual ~Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // --- Console start-up: a non-text mode becomes mode 3; the rows come from the font
+  // information; the attribute under the cursor, blink cleared, becomes the console attribute.
+  void Start_Console();
+  std::uint8_t Console_Attribute() const { return console_attribute_; }
+  std::uint8_t Reported_Rows() const;
+  // Every cell blank in the console attribute, cursor to column 1, row 1.
+  void Clear_Screen();
+
+  // --- Video BIOS.
+  std::uint8_t Video_Mode() const { return video_mode_; }
+  void Set_Video_Mode(std::uint8_t mode) { video_mode_ = mode; }
+  virtual bool Vga_State_Size_Answers() const { return true; }  // AX 1C00h echoes 1Ch
+  virtual bool Vga_Addressing_Answers() const { return true; }  // AX 1200h BL 32h echoes 12h
+  virtual bool Ega_Info_Answers() const { return true; }        // AH 12h BL 10h changes CX
+  // Port 3DAh: bit 0 in any retrace, bit 3 in vertical retrace.
+  virtual std::uint8_t Read_Display_Status() { return 0x09; }
+
+  // --- Text memory: the B000h and B800h windows; the one shown is B000h in mode 7.
+  Text_Memory& Segment(std::uint16_t segment);
+  const Text_Memory& Segment(std::uint16_t segment) const;
+  Text_Memory& Visible_Memory();
+  const Text_Memory& Visible_Memory() const;
+
+  // --- Cursor (BIOS rows and columns from 0, scan lines as set).
+  void Set_Cursor_Shape(std::uint8_t start, std::uint8_t end);
+  void Set_Cursor_Position(std::uint8_t column, std::uint8_t row);
+  Cursor_State Read_Cursor() const { return cursor_; }
+
+  // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
+  // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.
+  virtual bool Key_Available() = 0;
+  std::uint8_t Read_Key();
+
+  // --- Mouse driver (pixel coordinates, 8 pixels a cell).
+  virtual bool Mouse_Vector_Set() const = 0;
+  virtual bool Mouse_Reset() = 0;
+  virtual Mouse_Reading Mouse_Read() = 0;
+  virtual void Mouse_Set_Position(std::int16_t x, std::int16_t y) = 0;
+  virtual std::uint16_t Mouse_Press_Count(Mouse_Button button) = 0;
+
+  // --- Speaker and time. Tones of 18 Hz or less are ignored.
+  virtual void Tone_On(std::uint16_t hertz) = 0;
+  virtual void Tone_Off() = 0;
+  virtual void Wait_Ms(std::uint16_t milliseconds) = 0;
+
+  // --- System date.
+  virtual System_Date Today() const = 0;
+
+  // --- The printer device "LPT1": opened once, never closed. 0 means success.
+  virtual Dos_Error Open_Printer() = 0;
+  virtual std::uint16_t Printer_Device_Info() = 0;
+  virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
+  // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code.
+  virtual Dos_Error Write_Printer(std::string_view bytes) = 0;
+
+  // --- Heap.
+  virtual std::uint32_t Largest_Free_Block() const = 0;
+
+  // --- End of the process. Exit passes the code through; Run_Time_Error reports
+  // "Runtime error N at SSSS:OOOO." on standard output first. Neither returns.
+  [[noreturn]] void Exit(int code);
+  [[noreturn]] void Run_Time_Error(Dos_Error code, Code_Location where);
+
+ protected:
+  // Back ends tell how many rows the font information gives (0: no answer, count as 25).
+  virtual std::uint8_t Font_Rows() const { return Standard_Rows; }
+  virtual std::uint8_t Next_Key_Byte() = 0;
+  // Back ends end the process here (the virtual one throws); they must not return.
+  virtual void End_Process(int code) = 0;
+  virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
+  // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
+  void Write_Teletype(std::string_view text);
+
+ private:
+  Text_Memory mono_memory_{};
+  Text_Memory colour_memory_{};
+  std::uint8_t video_mode_ = Colour_Text_Mode;
+  std::uint8_t console_attribute_ = 0x07;
+  Cursor_State cursor_{};
+  bool scan_code_follows_ = false;
+};
+
+// The back end the program runs on; chosen once at start-up.
+void Install(Machine& machine);
+Machine& The_Machine();
+
+// "Runtime error 159 at 0001:0001."
+std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
+
+}  // namespace pc

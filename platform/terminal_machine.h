@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/pc.h"
+
+namespace pc {
+
+// Opens the terminal back end on standard input and output. On failure (not a terminal,
+// unknown TERM) returns null and says why in `error`, one line for standard error.
+std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error);
+
+}  // namespace pc

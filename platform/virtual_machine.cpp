@@ -1,0 +1,152 @@
+#include "platform/virtual_machine.h"
+
+#include "platform/cp437.h"
+
+namespace pc {
+
+Virtual_Machine::Virtual_Machine() = default;
+
+void Virtual_Machine::Push_Key(std::uint8_t byte) { keys_.push_back(byte); }
+
+void Virtual_Machine::Push_Extended(std::uint8_t scan_code) {
+  keys_.push_back(0);
+  keys_.push_back(scan_code);
+}
+
+void Virtual_Machine::Push_Text(std::string_view text) {
+  for (char ch : text) keys_.push_back(static_cast<std::uint8_t>(ch));
+}
+
+bool Virtual_Machine::Key_Available() {
+  if (keys_.empty()) {
+    // A test that forgot a key must fail, not hang in the waiting loop.
+    if (++idle_polls_ > Idle_Poll_Limit) throw Script_Exhausted{};
+    return false;
+  }
+  if (key_delay_polls_ > 0) {
+    --key_delay_polls_;
+    return false;
+  }
+  idle_polls_ = 0;
+  return true;
+}
+
+std::uint8_t Virtual_Machine::Next_Key_Byte() {
+  if (keys_.empty()) throw Script_Exhausted{};
+  std::uint8_t byte = keys_.front();
+  keys_.pop_front();
+  return byte;
+}
+
+void Virtual_Machine::Set_Mouse_Driver(bool vector_set, bool reset_answers) {
+  mouse_vector_ = vector_set;
+  mouse_reset_answers_ = reset_answers;
+}
+
+void Virtual_Machine::Push_Mouse(Mouse_Reading reading) { mouse_script_.push_back(reading); }
+
+void Virtual_Machine::Push_Mouse_Cell(int column_index, int row_index, std::uint16_t buttons) {
+  Push_Mouse({buttons, static_cast<std::int16_t>(column_index * 8),
+              static_cast<std::int16_t>(row_index * 8)});
+}
+
+void Virtual_Machine::Push_Press_Count(Mouse_Button button, std::uint16_t count) {
+  press_counts_[static_cast<int>(button)].push_back(count);
+}
+
+bool Virtual_Machine::Mouse_Reset() { return mouse_reset_answers_; }
+
+Mouse_Reading Virtual_Machine::Mouse_Read() {
+  if (!mouse_script_.empty()) {
+    mouse_ = mouse_script_.front();
+    mouse_script_.pop_front();
+    idle_polls_ = 0;
+  }
+  return mouse_;
+}
+
+void Virtual_Machine::Mouse_Set_Position(std::int16_t x, std::int16_t y) {
+  mouse_.X = x;
+  mouse_.Y = y;
+  positions_set_.push_back({0, x, y});
+}
+
+std::uint16_t Virtual_Machine::Mouse_Press_Count(Mouse_Button button) {
+  auto& counts = press_counts_[static_cast<int>(button)];
+  if (counts.empty()) return 0;
+  std::uint16_t count = counts.front();
+  counts.pop_front();
+  return count;
+}
+
+void Virtual_Machine::Set_Adapter_Answers(bool vga_state, bool vga_addressing, bool ega_info) {
+  vga_state_ = vga_state;
+  vga_addressing_ = vga_addressing;
+  ega_info_ = ega_info;
+}
+
+std::uint8_t Virtual_Machine::Read_Display_Status() {
+  ++status_reads_;
+  if (status_script_.empty()) return 0x09;
+  std::uint8_t status = status_script_.front();
+  status_script_.pop_front();
+  return status;
+}
+
+void Virtual_Machine::Tone_On(std::uint16_t hertz) {
+  if (hertz > 18) sounds_.push_back({Sound_Event::Tone_On, hertz});
+}
+
+void Virtual_Machine::Tone_Off() { sounds_.push_back({Sound_Event::Tone_Off, 0}); }
+
+void Virtual_Machine::Wait_Ms(std::uint16_t milliseconds) {
+  sounds_.push_back({Sound_Event::Wait, milliseconds});
+}
+
+void Virtual_Machine::Fail_Printer_Write(std::size_t write_index, Dos_Error code) {
+  failing_write_ = write_index;
+  write_error_ = code;
+}
+
+Dos_Error Virtual_Machine::Open_Printer() {
+  printer_opened_ = open_error_ == 0;
+  return open_error_;
+}
+
+Dos_Error Virtual_Machine::Write_Printer(std::string_view bytes) {
+  if (!printer_opened_) return open_error_;
+  if (failing_write_ && writes_.size() >= *failing_write_) return write_error_;
+  writes_.emplace_back(bytes);
+  printed_.append(bytes);
+  return 0;
+}
+
+void Virtual_Machine::End_Process(int code) { throw Program_Exit{code}; }
+
+void Virtual_Machine::Report_And_End(Dos_Error code, Code_Location where) {
+  stdout_ += Run_Time_Error_Text(code, where) + "\n";
+  throw Program_Exit{code};
+}
+
+Cell Virtual_Machine::Cell_At(int column, int row) const {
+  return Visible_Memory()[(row - 1) * Columns + (column - 1)];
+}
+
+std::string Virtual_Machine::Row_Text(int row) const {
+  std::string text;
+  for (int column = 1; column <= Columns; ++column) {
+    Append_Utf8(text, Cp437_To_Unicode(Cell_At(column, row).Ch));
+  }
+  return text;
+}
+
+std::string Virtual_Machine::To_String() const {
+  std::string picture;
+  for (int row = 1; row <= Reported_Rows(); ++row) {
+    if (row > 1) picture += '\n';
+    picture += Row_Text(row);
+  }
+  return picture;
+}
+
+}  // namespace pc

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/short_string.h"
+
+using Real = long double;
+
+Text Int_To_Text(std::int32_t value);
+std::int16_t Text_To_Int(const Text& text);
+std::int32_t Text_To_Long(const Text& text);
+Real Text_To_Real(const Text& text);
+Text Real_To_Text(Real value, std::uint8_t decimals);
+
+// The reading rules themselves, for callers that must tell a bad text from a real 0.
+std::optional<std::int32_t> Read_Long(std::string_view text);
+std::optional<Real> Read_Real(std::string_view text);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A length-counted text of single-byte (code page 437) characters with a fixed capacity.
+// Every way of giving it a value cuts the value to the capacity, so no caller can overfill it.
+template <std::size_t Capacity>
+class Short_String {
+  static_assert(Capacity >= 1 && Capacity <= 255, "a short string holds at most 255 characters");
+
+ public:
+  static constexpr std::size_t Max_Length = Capacity;
+
+  Short_String() = default;
+  Short_String(std::string_view text) { Assign(text); }  // NOLINT: cutting conversion is the point
+  Short_String(const char* text) : Short_String(std::string_view(text)) {}  // NOLINT
+  template <std::size_t Other>
+  Short_String(const Short_String<Other>& other) {  // NOLINT
+    Assign(other.View());
+  }
+
+  void Assign(std::string_view text) {
+    length_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
+    std::memcpy(chars_, text.data(), length_);
+  }
+  void Clear() { length_ = 0; }
+
+  std::size_t Length() const { return length_; }
+  bool Empty() const { return length_ == 0; }
+  std::string_view View() const { return {chars_, length_}; }
+  std::string Str() const { return std::string(View()); }
+  const char* Data() const { return chars_; }
+
+  // 0-based access; characters read as unsigned code page 437 codes.
+  std::uint8_t operator[](std::size_t index) const {
+    return static_cast<std::uint8_t>(chars_[index]);
+  }
+  void Set(std::size_t index, std::uint8_t ch) {
+    if (index < length_) chars_[index] = static_cast<char>(ch);
+  }
+
+  // Appending beyond the capacity drops what does not fit.
+  void Append(std::uint8_t ch) {
+    if (length_ < Capacity) chars_[length_++] = static_cast<char>(ch);
+  }
+  void Append(std::string_view text) {
+    std::size_t room = Capacity - length_;
+    std::size_t count = std::min(room, text.size());
+    std::memcpy(chars_ + length_, text.data(), count);
+    length_ = static_cast<std::uint8_t>(length_ + count);
+  }
+  void Insert(std::size_t index, std::uint8_t ch) {
+    if (index > length_) return;
+    std::size_t kept = std::min<std::size_t>(length_, Capacity - 1);
+    std::memmove(chars_ + index + 1, chars_ + index, kept - std::min(index, kept));
+    chars_[index] = static_cast<char>(ch);
+    length_ = static_cast<std::uint8_t>(std::min<std::size_t>(length_ + 1, Capacity));
+  }
+  void Erase(std::size_t index, std::size_t count = 1) {
+    if (index >= length_) return;
+    count = std::min(count, length_ - index);
+    std::memmove(chars_ + index, chars_ + index + count, length_ - index - count);
+    length_ = static_cast<std::uint8_t>(length_ - count);
+  }
+  void Truncate(std::size_t length) {
+    if (length < length_) length_ = static_cast<std::uint8_t>(length);
+  }
+
+  template <std::size_t Other>
+  bool operator==(const Short_String<Other>& other) const {
+    return View() == other.View();
+  }
+  bool operator==(std::string_view other) const { return View() == other; }
+  bool operator==(const char* other) const { return View() == std::string_view(other); }
+
+ private:
+  char chars_[Capacity] = {};
+  std::uint8_t length_ = 0;
+};
+
+// The results of the text utilities have the largest capacity.
+using Text = Short_String<255>;
+// Screen texts, field texts and masks.
+using Screen_Text = Short_String<80>;
