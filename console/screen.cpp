@@ -31,7 +31,9 @@ Line_Style Style_Characters(std::int16_t style) {
   return {ch, ch, ch, ch, ch, ch};
 }
 
-pc::Text_Memory& Screen_Memory() { return pc::The_Machine().Segment(display.Segment); }
+pc::Text_Memory& Screen_Memory() {
+  return pc::The_Machine().Segment(display.Segment);
+}
 
 // Offset of a cell, or -1 when it lies outside text memory (a column or row of 0, say).
 long Cell_Index(int x, int y) {
@@ -82,10 +84,18 @@ bool Has_Ega_Or_Vga() {
          machine.Ega_Info_Answers();
 }
 
-bool Is_Colour_Display() { return display.Segment == pc::Colour_Segment; }
-bool Retrace_Wait() { return display.Retrace_Wait; }
-std::uint8_t Screen_Rows() { return display.Rows; }
-std::uint16_t Screen_Segment() { return display.Segment; }
+bool Is_Colour_Display() {
+  return display.Segment == pc::Colour_Segment;
+}
+bool Retrace_Wait() {
+  return display.Retrace_Wait;
+}
+std::uint8_t Screen_Rows() {
+  return display.Rows;
+}
+std::uint16_t Screen_Segment() {
+  return display.Segment;
+}
 
 std::uint8_t Make_Attribute(std::uint8_t fore, std::uint8_t back) {
   return static_cast<std::uint8_t>((back * 16) | fore);
@@ -153,8 +163,8 @@ void Clear_Area(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
   for (int row = y1; row <= y2; ++row) Write_Repeat(x1, row, attribute, x2 - x1 + 1, ' ');
 }
 
-void Draw_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              std::uint8_t fore, std::uint8_t back, std::int16_t style) {
+void Draw_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t fore,
+              std::uint8_t back, std::int16_t style) {
   Line_Style chars = Style_Characters(style);
   std::uint8_t attribute = Make_Attribute(fore, back);
   Write_One(x1, y1, attribute, chars.Top_Left);

@@ -11,9 +11,13 @@ constexpr std::uint8_t Ctrl_Break = 3;
 constexpr int Ctrl_Break_Exit_Code = 255;
 }  // namespace
 
-void Install(Machine& machine) { installed = &machine; }
+void Install(Machine& machine) {
+  installed = &machine;
+}
 
-Machine& The_Machine() { return *installed; }
+Machine& The_Machine() {
+  return *installed;
+}
 
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   char text[48];

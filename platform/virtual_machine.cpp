@@ -6,7 +6,9 @@ namespace pc {
 
 Virtual_Machine::Virtual_Machine() = default;
 
-void Virtual_Machine::Push_Key(std::uint8_t byte) { keys_.push_back(byte); }
+void Virtual_Machine::Push_Key(std::uint8_t byte) {
+  keys_.push_back(byte);
+}
 
 void Virtual_Machine::Push_Extended(std::uint8_t scan_code) {
   keys_.push_back(0);
@@ -43,7 +45,9 @@ void Virtual_Machine::Set_Mouse_Driver(bool vector_set, bool reset_answers) {
   mouse_reset_answers_ = reset_answers;
 }
 
-void Virtual_Machine::Push_Mouse(Mouse_Reading reading) { mouse_script_.push_back(reading); }
+void Virtual_Machine::Push_Mouse(Mouse_Reading reading) {
+  mouse_script_.push_back(reading);
+}
 
 void Virtual_Machine::Push_Mouse_Cell(int column_index, int row_index, std::uint16_t buttons) {
   Push_Mouse({buttons, static_cast<std::int16_t>(column_index * 8),
@@ -54,7 +58,9 @@ void Virtual_Machine::Push_Press_Count(Mouse_Button button, std::uint16_t count)
   press_counts_[static_cast<int>(button)].push_back(count);
 }
 
-bool Virtual_Machine::Mouse_Reset() { return mouse_reset_answers_; }
+bool Virtual_Machine::Mouse_Reset() {
+  return mouse_reset_answers_;
+}
 
 Mouse_Reading Virtual_Machine::Mouse_Read() {
   if (!mouse_script_.empty()) {
@@ -97,7 +103,9 @@ void Virtual_Machine::Tone_On(std::uint16_t hertz) {
   if (hertz > 18) sounds_.push_back({Sound_Event::Tone_On, hertz});
 }
 
-void Virtual_Machine::Tone_Off() { sounds_.push_back({Sound_Event::Tone_Off, 0}); }
+void Virtual_Machine::Tone_Off() {
+  sounds_.push_back({Sound_Event::Tone_Off, 0});
+}
 
 void Virtual_Machine::Wait_Ms(std::uint16_t milliseconds) {
   sounds_.push_back({Sound_Event::Wait, milliseconds});
@@ -121,7 +129,9 @@ Dos_Error Virtual_Machine::Write_Printer(std::string_view bytes) {
   return 0;
 }
 
-void Virtual_Machine::End_Process(int code) { throw Program_Exit{code}; }
+void Virtual_Machine::End_Process(int code) {
+  throw Program_Exit{code};
+}
 
 void Virtual_Machine::Report_And_End(Dos_Error code, Code_Location where) {
   stdout_ += Run_Time_Error_Text(code, where) + "\n";
