@@ -56,15 +56,16 @@ class Short_String {
   }
   void Insert(std::size_t index, std::uint8_t ch) {
     if (index > length_) return;
-    std::size_t kept = std::min<std::size_t>(length_, Capacity - 1);
-    std::memmove(chars_ + index + 1, chars_ + index, kept - std::min(index, kept));
-    chars_[index] = static_cast<char>(ch);
-    length_ = static_cast<std::uint8_t>(std::min<std::size_t>(length_ + 1, Capacity));
+    std::size_t new_length = std::min<std::size_t>(length_ + 1u, Capacity);
+    for (std::size_t i = new_length - 1; i > index; --i) chars_[i] = chars_[i - 1];
+    if (index < new_length) chars_[index] = static_cast<char>(ch);
+    length_ = static_cast<std::uint8_t>(new_length);
   }
   void Erase(std::size_t index, std::size_t count = 1) {
     if (index >= length_) return;
-    count = std::min(count, length_ - index);
-    std::memmove(chars_ + index, chars_ + index + count, length_ - index - count);
+    count = std::min<std::size_t>(count, length_ - index);
+    std::size_t end = std::min<std::size_t>(length_, Capacity);  // tells the optimiser the bound
+    for (std::size_t i = index; i + count < end; ++i) chars_[i] = chars_[i + count];
     length_ = static_cast<std::uint8_t>(length_ - count);
   }
   void Truncate(std::size_t length) {

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/label_settings.h"
+#include "app/tabrino.h"
+#include "console/screen.h"
+#include "platform/virtual_machine.h"
+
+namespace {
+
+class Start_Up : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Install(machine);
+    machine.Set_Date({2026, 12, 22});
+  }
+  // Runs the whole program and returns its exit code.
+  int Run() {
+    try {
+      Run_Tabrino();
+    } catch (const pc::Program_Exit& exit) {
+      return exit.Code;
+    }
+    ADD_FAILURE() << "the program must end through the machine's exit";
+    return -1;
+  }
+  std::string Ascii_Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+      text += static_cast<char>(machine.Cell_At(column, row).Ch);
+    }
+    return text;
+  }
+
+  pc::Virtual_Machine machine;
+};
+
+TEST_F(Start_Up, EscapeAfterTheTitleLeavesByeOnAClearedScreen) {
+  machine.Set_Cursor_Position(0, 0);
+  machine.Visible_Memory()[0].Attr = 0x9E;  // console attribute 1Eh after the blink bit goes
+  machine.Push_Key(27);
+  EXPECT_EQ(Run(), 0);
+  for (int row = 1; row <= 25; ++row) {
+    std::string expected(80, ' ');
+    if (row == 12) expected.replace(37, 4, "Bye!");
+    EXPECT_EQ(Ascii_Row(row), expected) << "row " << row;
+  }
+  EXPECT_EQ(machine.Cell_At(1, 1).Attr, 0x1E);
+  EXPECT_EQ(machine.Cell_At(38, 12).Attr, 0x0F);
+  EXPECT_EQ(machine.Cell_At(41, 12).Attr, 0x0F);
+  pc::Cursor_State cursor = machine.Read_Cursor();
+  EXPECT_EQ(cursor.Column, 0);
+  EXPECT_EQ(cursor.Row, 23);
+  EXPECT_EQ(cursor.Start_Line, 6);
+  EXPECT_EQ(cursor.End_Line, 7);
+  EXPECT_TRUE(machine.Printer_Opened());
+  EXPECT_EQ(machine.Printed(), "");
+}
+
+TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
+  struct Case {
+    std::uint8_t Mode;
+    bool Is_Mono;
+    std::uint8_t Help_Fg, Help_Bg, Line_Start, Line_End;
+  };
+  for (Case c : {Case{3, false, 11, 1, 6, 7}, Case{7, true, 0, 7, 12, 13}}) {
+    SCOPED_TRACE("video mode " + std::to_string(c.Mode));
+    pc::Virtual_Machine fresh;
+    pc::Install(fresh);
+    fresh.Set_Video_Mode(c.Mode);
+    fresh.Set_Date({2026, 12, 22});
+    fresh.Push_Key('x');
+    try {
+      Run_Tabrino();
+    } catch (const pc::Program_Exit& exit) {
+      EXPECT_EQ(exit.Code, 0);
+    }
+    const Label_Settings_Record& s = Label_Settings;
+    EXPECT_EQ(s.Is_Mono, c.Is_Mono);
+    EXPECT_EQ(s.Help_Fg, c.Help_Fg);
+    EXPECT_EQ(s.Help_Bg, c.Help_Bg);
+    EXPECT_EQ(s.Date, Date_Text_To_Day("12/22/26", 1));
+    EXPECT_EQ(s.Start_Num, 1);
+    EXPECT_EQ(s.End_Num, 9999);
+    EXPECT_EQ(s.Column, 1);
+    EXPECT_TRUE(s.Code.Empty());
+    EXPECT_EQ(fresh.Read_Cursor().Start_Line, c.Line_Start);
+    EXPECT_EQ(fresh.Read_Cursor().End_Line, c.Line_End);
+    EXPECT_EQ(fresh.Keys_Left(), 0u) << "the key that closes the start-up box is consumed";
+  }
+  pc::Install(machine);
+}
+
+TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
+  // With no key to give, the program is caught waiting in the start-up box.
+  EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted);
+  EXPECT_EQ(Ascii_Row(19).substr(27, 25), " PRESS A KEY TO CONTINUE ");
+  EXPECT_EQ(machine.Cell_At(27, 18).Ch, 0xDA);
+  EXPECT_EQ(machine.Cell_At(53, 20).Ch, 0xD9);
+  EXPECT_EQ(machine.Cell_At(28, 19).Attr, 0x1B);
+  EXPECT_EQ(machine.Cell_At(54, 21).Attr, 0x07);
+  EXPECT_EQ(machine.Cell_At(28, 21).Attr, 0x07);
+  EXPECT_EQ(machine.Cell_At(27, 21).Attr, 0x0F) << "the shadow starts one column right";
+}
+
+}  // namespace
