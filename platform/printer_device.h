@@ -13,11 +13,16 @@ namespace pc {
 class Printer_Device {
  public:
   explicit Printer_Device(std::string path = "LPT1") : path_(std::move(path)) {}
-  ~Printer_Device() = default;  // never closed: the process end closes it
+  // The program holds its device for the whole run, so only a finished test closes one.
+  ~Printer_Device();
+  Printer_Device(const Printer_Device&) = delete;
+  Printer_Device& operator=(const Printer_Device&) = delete;
+  // Opens for appending, creating the file when absent, and ignores SIGPIPE for the process.
   // 0, or 3 (path not found), 4 (too many open files), 5 (access denied), 152 (no reader).
   Dos_Error Open();
   // The whole text in one write call, retried when interrupted, continued when short.
-  // 0, or the number of the failed open, or 150 plus the critical-error code.
+  // 0, or the number of the failed open (6, invalid handle, before any open), or 150 plus
+  // the critical-error code.
   Dos_Error Write(std::string_view bytes);
   bool Is_Open() const { return fd_ >= 0; }
 
