@@ -1,8 +1,392 @@
 #include "platform/terminal_machine.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "platform/key_decoder.h"
+#include "platform/pointer_model.h"
+#include "platform/printer_device.h"
+#include "platform/terminal_caps.h"
+#include "platform/terminal_renderer.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_terminfo.h"
+
 namespace pc {
-std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
-  error = "the terminal back end is not built yet";
-  return nullptr;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace restore = terminal_restore;
+
+constexpr int Input_Fd = STDIN_FILENO;
+constexpr int Output_Fd = STDOUT_FILENO;
+// How long a key-available test waits for input before it answers no: short enough for a
+// prompt answer, long enough that an idle form sleeps nearly all the time.
+constexpr auto Key_Poll_Wait = 10ms;
+constexpr std::uint8_t Ctrl_Break = 3;
+constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
+// Any-event mouse tracking with SGR coordinates, and its undo.
+constexpr std::string_view Mouse_On = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
+// DECSCUSR styles: blinking block and blinking underline, as a PC cursor blinks.
+constexpr int Block_Style = 1;
+constexpr int Underline_Style = 3;
+
+void Write_All(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
+
+Terminal_Capabilities Read_Capabilities() {
+  Terminal_Capabilities caps;
+  caps.Colours = terminfo::Number("colors");
+  caps.Has_Ansi_Colours = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
+  caps.Has_Cursor_Styles = !terminfo::String("Ss").empty() && !terminfo::String("Se").empty();
+  caps.Has_Very_Visible = !terminfo::String("cvvis").empty();
+  caps.Has_Mouse = !terminfo::String("kmous").empty() || !terminfo::String("XM").empty();
+  return caps;
+}
+
+std::string Attribute_Code(const Terminal_Attributes& look) {
+  std::string code = terminfo::String("sgr0");
+  if (look.Bold) code += terminfo::String("bold");
+  if (look.Underline) code += terminfo::String("smul");
+  if (look.Reverse) code += terminfo::String("rev");
+  if (look.Blink) code += terminfo::String("blink");
+  if (look.Invisible) code += terminfo::String("invis");
+  if (look.Foreground != Default_Colour) code += terminfo::Format("setaf", look.Foreground);
+  if (look.Background != Default_Colour) code += terminfo::Format("setab", look.Background);
+  return code;
+}
+
+Renderer_Codes Make_Renderer_Codes(Colour_Depth depth) {
+  Renderer_Codes codes;
+  bool can_conceal = !terminfo::String("invis").empty();
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    Terminal_Attributes look = Map_Attribute(static_cast<std::uint8_t>(attribute), depth);
+    codes.Attribute[attribute] = Attribute_Code(look);
+    codes.Blanked[attribute] = look.Invisible && !can_conceal;
+  }
+  codes.Move_To = [](int row, int column) { return terminfo::Format("cup", row, column); };
+  return codes;
+}
+
+class Terminal_Machine final : public Machine {
+ public:
+  Terminal_Machine(Display_Profile profile, int wake_fd);
+  ~Terminal_Machine() override { restore::Restore_All(); }
+
+  bool Open(const termios& settings, std::string& error);
+
+  bool Key_Available() override;
+  bool Mouse_Vector_Set() const override { return profile_.Mouse; }
+  bool Mouse_Reset() override;
+  Mouse_Reading Mouse_Read() override;
+  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override;
+  std::uint16_t Mouse_Press_Count(Mouse_Button button) override;
+  void Tone_On(std::uint16_t hertz) override;
+  void Tone_Off() override { tone_sounding_ = false; }
+  void Wait_Ms(std::uint16_t milliseconds) override;
+  System_Date Today() const override;
+  Dos_Error Open_Printer() override { return printer_.Open(); }
+  std::uint16_t Printer_Device_Info() override { return device_info_; }
+  void Set_Printer_Device_Info(std::uint16_t info) override { device_info_ = info; }
+  Dos_Error Write_Printer(std::string_view bytes) override { return printer_.Write(bytes); }
+  std::uint32_t Largest_Free_Block() const override { return Plenty_Of_Memory; }
+
+ protected:
+  std::uint8_t Next_Key_Byte() override;
+  void End_Process(int code) override;
+  void Report_And_End(Dos_Error code, Code_Location where) override;
+
+ private:
+  void Change_Mode(const std::string& on, const std::string& off);
+  void Show_Screen();
+  void Show_Cursor(std::string& out);
+  std::string Cursor_Look_Code(Cursor_Look look);
+  void Measure_Terminal();
+  void Take_Input(std::chrono::milliseconds longest_wait);
+  bool Take_Interrupt();
+  void Leave_Terminal();
+
+  Display_Profile profile_;
+  int wake_fd_;
+  Screen_Renderer renderer_;
+  Key_Decoder decoder_;
+  Pointer_Model pointer_;
+  Printer_Device printer_;
+  std::deque<std::uint8_t> keys_;
+  bool scan_code_due_ = false;
+  bool mouse_reporting_ = false;
+  bool tone_sounding_ = false;
+  std::uint16_t device_info_ = 0x80C0;  // a character device, as DOS reports LPT1
+  int terminal_rows_ = Standard_Rows;
+  int terminal_columns_ = Columns;
+  // The cursor as last shown; no look yet when the terminal's own cursor is untouched.
+  Cursor_State cursor_{};
+  std::optional<Cursor_Look> cursor_look_;
+  bool cursor_hidden_once_ = false;
+  bool cursor_styled_once_ = false;
+};
+
+Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd)
+    : profile_(profile), wake_fd_(wake_fd), renderer_(Make_Renderer_Codes(profile.Depth)) {
+  Set_Video_Mode(profile.Video_Mode);
+  decoder_.Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
+}
+
+bool Terminal_Machine::Open(const termios& settings, std::string& error) {
+  termios raw = settings;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  restore::Keep_Settings(Input_Fd, settings);
+  if (tcsetattr(Input_Fd, TCSADRAIN, &raw) != 0) {
+    error = "cannot switch the terminal to raw input";
+    return false;
+  }
+  Change_Mode(terminfo::String("smkx"), terminfo::String("rmkx"));
+  Change_Mode("", terminfo::String("sgr0"));
+  Write_All(terminfo::String("clear"));
+  Measure_Terminal();
+  return true;
+}
+
+void Terminal_Machine::Change_Mode(const std::string& on, const std::string& off) {
+  if (!off.empty()) restore::Push_Undo(Output_Fd, off);
+  Write_All(on);
+}
+
+void Terminal_Machine::Measure_Terminal() {
+  winsize size{};
+  if (ioctl(Output_Fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    terminal_rows_ = size.ws_row;
+    terminal_columns_ = size.ws_col;
+  }
+}
+
+void Terminal_Machine::Show_Screen() {
+  if (restore::Flags().Resize.exchange(false)) {
+    Measure_Terminal();
+    Write_All(terminfo::String("sgr0") + terminfo::String("clear"));
+    renderer_.Forget();
+    cursor_look_.reset();
+  }
+  std::string out = renderer_.Update(Visible_Memory(), terminal_rows_, terminal_columns_);
+  Cursor_State cursor = Read_Cursor();
+  bool cursor_moved = cursor.Row != cursor_.Row || cursor.Column != cursor_.Column;
+  bool fits = cursor.Row < terminal_rows_ && cursor.Column < terminal_columns_;
+  if ((!out.empty() || cursor_moved || !cursor_look_) && fits) {
+    out += terminfo::Format("cup", cursor.Row, cursor.Column);
+  }
+  cursor_ = cursor;
+  Show_Cursor(out);
+  Write_All(out);
+}
+
+void Terminal_Machine::Show_Cursor(std::string& out) {
+  Cursor_State cursor = Read_Cursor();
+  Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
+  if (cursor_look_ == look) return;
+  out += Cursor_Look_Code(look);
+  cursor_look_ = look;
+}
+
+std::string Terminal_Machine::Cursor_Look_Code(Cursor_Look look) {
+  std::string normal = terminfo::String("cnorm");
+  if (look == Cursor_Look::Hidden) {
+    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
+    cursor_hidden_once_ = true;
+    return terminfo::String("civis");
+  }
+  if (profile_.Cursor == Cursor_Control::Styles) {
+    if (!cursor_styled_once_) restore::Push_Undo(Output_Fd, terminfo::String("Se"));
+    cursor_styled_once_ = true;
+    int style = look == Cursor_Look::Block ? Block_Style : Underline_Style;
+    return normal + terminfo::Format("Ss", style);
+  }
+  std::string very_visible = terminfo::String("cvvis");
+  if (look == Cursor_Look::Block && !very_visible.empty()) {
+    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
+    cursor_hidden_once_ = true;
+    return very_visible;
+  }
+  return normal;
+}
+
+void Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
+  auto now = std::chrono::steady_clock::now();
+  auto wait = longest_wait;
+  if (auto deadline = decoder_.Deadline()) {
+    auto until = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+    if (wait < 0ms || until < wait) wait = std::max(until, 0ms);
+  }
+  pollfd fds[2] = {{Input_Fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  int ready = poll(fds, 2, static_cast<int>(wait.count()));
+  if (ready > 0 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (read(wake_fd_, drain, sizeof drain) > 0) {
+    }
+  }
+  now = std::chrono::steady_clock::now();
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char bytes[512];
+    ssize_t count = read(Input_Fd, bytes, sizeof bytes);
+    if (count > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), now);
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone away: end as a hang-up does.
+      restore::Restore_All();
+      raise(SIGHUP);
+    }
+  }
+  while (auto event = decoder_.Next(now)) {
+    if (event->What == Terminal_Event::Mouse) {
+      pointer_.Report(*event);
+      continue;
+    }
+    keys_.push_back(event->Char);
+    if (event->Char == 0) keys_.push_back(event->Scan);
+  }
+}
+
+bool Terminal_Machine::Take_Interrupt() {
+  return !scan_code_due_ && restore::Flags().Interrupt.exchange(false);
+}
+
+bool Terminal_Machine::Key_Available() {
+  if (!keys_.empty() || restore::Flags().Interrupt) return true;
+  Show_Screen();
+  Take_Input(Key_Poll_Wait);
+  return !keys_.empty() || restore::Flags().Interrupt;
+}
+
+std::uint8_t Terminal_Machine::Next_Key_Byte() {
+  while (true) {
+    if (Take_Interrupt()) return Ctrl_Break;
+    if (!keys_.empty()) {
+      std::uint8_t byte = keys_.front();
+      keys_.pop_front();
+      scan_code_due_ = !scan_code_due_ && byte == 0;
+      return byte;
+    }
+    Show_Screen();
+    Take_Input(-1ms);
+  }
+}
+
+bool Terminal_Machine::Mouse_Reset() {
+  if (!profile_.Mouse) return false;
+  if (!mouse_reporting_) Change_Mode(std::string(Mouse_On), std::string(Mouse_Off));
+  mouse_reporting_ = true;
+  return true;
+}
+
+Mouse_Reading Terminal_Machine::Mouse_Read() {
+  Take_Input(0ms);
+  return pointer_.Read();
+}
+
+void Terminal_Machine::Mouse_Set_Position(std::int16_t x, std::int16_t y) {
+  pointer_.Set_Position(x, y);
+}
+
+std::uint16_t Terminal_Machine::Mouse_Press_Count(Mouse_Button button) {
+  Take_Input(0ms);
+  return pointer_.Take_Press_Count(button);
+}
+
+void Terminal_Machine::Tone_On(std::uint16_t hertz) {
+  if (hertz <= 18 || tone_sounding_) return;
+  tone_sounding_ = true;
+  std::string bell = terminfo::String("bel");
+  Write_All(bell.empty() ? "\a" : bell);
+}
+
+void Terminal_Machine::Wait_Ms(std::uint16_t milliseconds) {
+  Show_Screen();
+  std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(milliseconds));
+}
+
+System_Date Terminal_Machine::Today() const {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<std::uint16_t>(local.tm_year + 1900),
+          static_cast<std::uint8_t>(local.tm_mon + 1), static_cast<std::uint8_t>(local.tm_mday)};
+}
+
+// The terminal keeps the last picture of text memory, with the cursor where the program left
+// it, and gets every mode back.
+void Terminal_Machine::Leave_Terminal() {
+  Show_Screen();
+  restore::Restore_All();
+}
+
+void Terminal_Machine::End_Process(int code) {
+  Leave_Terminal();
+  std::exit(code);
+}
+
+void Terminal_Machine::Report_And_End(Dos_Error code, Code_Location where) {
+  Leave_Terminal();
+  Write_All(Run_Time_Error_Text(code, where) + "\n");
+  std::exit(code);
+}
+
+bool Can_Open(std::string& error) {
+  if (!isatty(Input_Fd)) {
+    error = "standard input is not a terminal";
+  } else if (!isatty(Output_Fd)) {
+    error = "standard output is not a terminal";
+  } else if (terminfo::Load(error) && terminfo::String("cup").empty()) {
+    error = std::string("terminal type \"") + std::getenv("TERM") + "\" cannot place the cursor";
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
+  error.clear();
+  if (!Can_Open(error)) return nullptr;
+  termios settings{};
+  if (tcgetattr(Input_Fd, &settings) != 0) {
+    error = "cannot read the terminal settings";
+    return nullptr;
+  }
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = "cannot create the signal pipe";
+    return nullptr;
+  }
+  restore::Install_Signal_Handlers(wake[1]);
+  auto machine =
+      std::make_unique<Terminal_Machine>(Choose_Display_Profile(Read_Capabilities()), wake[0]);
+  if (!machine->Open(settings, error)) return nullptr;
+  return machine;
+}
+
 }  // namespace pc

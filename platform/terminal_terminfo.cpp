@@ -1,0 +1,67 @@
+#include "platform/terminal_terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace pc::terminfo {
+
+namespace {
+// tigetstr answers (char*)-1 for a name that is not a string capability.
+bool Is_Present(const char* value) {
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+}  // namespace
+
+bool Load(std::string& error) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+    return false;
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) == OK) return true;
+  if (status == 0) {
+    error = std::string("unknown terminal type \"") + term + "\" (no terminfo entry)";
+  } else {
+    error = "no terminfo database found for terminal type \"" + std::string(term) + "\"";
+  }
+  return false;
+}
+
+const char* Raw_String(const char* name) {
+  char* value = tigetstr(name);
+  return Is_Present(value) ? value : nullptr;
+}
+
+std::string String(const char* name) {
+  const char* value = Raw_String(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+int Number(const char* name) {
+  int value = tigetnum(name);
+  return value < 0 ? -1 : value;
+}
+
+bool Flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+std::string Format(const char* name, int first) {
+  const char* value = Raw_String(name);
+  if (value == nullptr) return {};
+  const char* filled = tiparm(value, first);
+  return filled == nullptr ? std::string() : std::string(filled);
+}
+
+std::string Format(const char* name, int first, int second) {
+  const char* value = Raw_String(name);
+  if (value == nullptr) return {};
+  const char* filled = tiparm(value, first, second);
+  return filled == nullptr ? std::string() : std::string(filled);
+}
+
+}  // namespace pc::terminfo

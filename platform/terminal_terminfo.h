@@ -1,0 +1,23 @@
+#pragma once
+
+// The terminfo database for the terminal on standard output. Kept behind this small interface
+// because <term.h> defines macros (lines, columns, bell, ...) that must not leak elsewhere.
+
+#include <string>
+
+namespace pc::terminfo {
+
+// Loads the entry of $TERM; false with a one-line reason when there is none.
+bool Load(std::string& error);
+// A string capability by its terminfo name ("cup", "Ss"); empty when the terminal lacks it.
+std::string String(const char* name);
+// The raw string for key tables: null when absent.
+const char* Raw_String(const char* name);
+// A numeric capability ("colors"); -1 when absent.
+int Number(const char* name);
+bool Flag(const char* name);
+// A parameterised string capability with its parameters filled in; empty when absent.
+std::string Format(const char* name, int first);
+std::string Format(const char* name, int first, int second);
+
+}  // namespace pc::terminfo
