@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -172,10 +173,11 @@ class Picture_Reader {
     while (next_ < lines_.size() && lines_[next_].Text.size() >= 2 &&
            lines_[next_].Text[1] == ' ') {
       const Source_Line& line = lines_[next_++];
-      std::istringstream fields(line.Text.substr(2));
+      const std::string hex = line.Text.substr(2, line.Text.find(' ', 2) - 2);
       unsigned attribute = 0;
-      if (!(fields >> std::hex >> attribute) || attribute > 0xFF) {
-        Fail(line, "a legend line is a letter, a blank and the attribute in hex");
+      const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), attribute, 16);
+      if (hex.size() != 2 || error != std::errc{} || end != hex.data() + hex.size()) {
+        Fail(line, "a legend line is a letter, a blank and the attribute as two hex digits");
       }
       if (!legend_.emplace(line.Text[0], static_cast<std::uint8_t>(attribute)).second) {
         Fail(line, std::string("the letter '") + line.Text[0] + "' is in the legend twice");

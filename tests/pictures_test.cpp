@@ -1,0 +1,474 @@
+#include "app/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "platform/virtual_machine.h"
+
+namespace {
+
+// What no picture writes, to tell written cells from untouched ones.
+constexpr pc::Cell Sentinel{0x01, 0xCC};
+
+constexpr std::uint8_t Pattern = 0xB0;
+constexpr std::uint8_t Block = 0xDB;
+constexpr std::uint8_t Pattern_Attribute = 0x0F;
+constexpr std::uint8_t Shadow_Attribute = 0x07;
+
+std::string Describe(pc::Cell cell) {
+  std::ostringstream text;
+  text << std::hex << "{ch " << static_cast<unsigned>(cell.Ch) << ", attr "
+       << static_cast<unsigned>(cell.Attr) << "}";
+  return text.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The decoder on its own, into a text memory of its own.
+
+struct Written {
+  std::size_t First;
+  std::size_t Count;
+  pc::Cell Cell;
+};
+
+struct Decoding_Case {
+  const char* Name;
+  std::vector<std::uint8_t> Image;
+  std::vector<Written> Expected;  // every other cell keeps the sentinel
+};
+
+class Unpack_Screen_Test : public ::testing::Test {
+ protected:
+  // On the heap, so that a write past the end is caught by the address sanitizer.
+  std::unique_ptr<pc::Text_Memory> memory_ = Filled_Memory();
+  std::unique_ptr<pc::Text_Memory> expected_ = Filled_Memory();
+
+  static std::unique_ptr<pc::Text_Memory> Filled_Memory() {
+    auto memory = std::make_unique<pc::Text_Memory>();
+    memory->fill(Sentinel);
+    return memory;
+  }
+
+  void Reset() {
+    memory_ = Filled_Memory();
+    expected_ = Filled_Memory();
+  }
+
+  void Unpack(const std::vector<std::uint8_t>& image) {
+    Unpack_Screen(image, *memory_, static_cast<std::uint16_t>(image.size()));
+  }
+
+  void Expect_Written(const std::vector<Written>& written) {
+    for (const Written& run : written) {
+      for (std::size_t index = run.First; index < run.First + run.Count; ++index) {
+        (*expected_)[index] = run.Cell;
+      }
+    }
+    for (std::size_t index = 0; index < memory_->size(); ++index) {
+      if ((*memory_)[index] != (*expected_)[index]) {
+        ADD_FAILURE() << "cell " << index << ": " << Describe((*memory_)[index]) << ", want "
+                      << Describe((*expected_)[index]);
+        return;
+      }
+    }
+  }
+};
+
+TEST_F(Unpack_Screen_Test, EachCodeWritesAndColoursCellsAsCoded) {
+  const std::vector<Decoding_Case> cases = {
+      {"plain character, attribute starts black on black", {'A'}, {{0, 1, {'A', 0x00}}}},
+      {"run of one blank", {25, 0}, {{0, 1, {' ', 0x00}}}},
+      {"run of 256 blanks", {25, 255}, {{0, 256, {' ', 0x00}}}},
+      {"run of one character", {26, 0, 'x'}, {{0, 1, {'x', 0x00}}}},
+      {"run of 256 characters", {26, 255, 0xB0}, {{0, 256, {0xB0, 0x00}}}},
+      {"a run writes characters below 28",
+       {26, 1, 0, 26, 2, 24},
+       {{0, 2, {0, 0}}, {2, 3, {24, 0}}}},
+      {"foreground", {0x0E, 'a'}, {{0, 1, {'a', 0x0E}}}},
+      {"background keeps the foreground", {0x0E, 0x11, 'a'}, {{0, 1, {'a', 0x1E}}}},
+      {"foreground keeps the background", {0x13, 0x0E, 'a'}, {{0, 1, {'a', 0x3E}}}},
+      {"highest background", {0x17, 'a'}, {{0, 1, {'a', 0x70}}}},
+      {"blink toggles on", {27, 'a'}, {{0, 1, {'a', 0x80}}}},
+      {"blink toggles off again", {27, 27, 'a'}, {{0, 1, {'a', 0x00}}}},
+      {"foreground clears blink", {0x14, 27, 0x0F, 'a'}, {{0, 1, {'a', 0x4F}}}},
+      {"background keeps blink", {27, 0x12, 'a'}, {{0, 1, {'a', 0xA0}}}},
+      {"attribute holds over cells and runs",
+       {0x0F, 0x17, 'a', 25, 1, 26, 0, 'b'},
+       {{0, 1, {'a', 0x7F}}, {1, 2, {' ', 0x7F}}, {3, 1, {'b', 0x7F}}}},
+      {"line end moves to the next row", {'a', 24, 'b'}, {{0, 1, {'a', 0}}, {80, 1, {'b', 0}}}},
+      {"two line ends", {24, 24, 'c'}, {{160, 1, {'c', 0}}}},
+      // Cells run on past column 80; a line end then goes back to the row below the line
+      // start, not below the write position.
+      {"line end after a wrapped run", {25, 99, 24, 'b'}, {{0, 100, {' ', 0}}, {80, 1, {'b', 0}}}},
+  };
+  for (const Decoding_Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    Unpack(c.Image);
+    Expect_Written(c.Expected);
+  }
+}
+
+TEST_F(Unpack_Screen_Test, CodesFrom28UpAreCellsOfThatCharacter) {
+  std::vector<std::uint8_t> image;
+  std::vector<Written> expected;
+  for (unsigned code = 28; code <= 255; ++code) {
+    image.push_back(static_cast<std::uint8_t>(code));
+    expected.push_back({code - 28, 1, {static_cast<std::uint8_t>(code), 0x00}});
+  }
+  Unpack(image);
+  Expect_Written(expected);
+}
+
+TEST_F(Unpack_Screen_Test, ReadsExactlyTheGivenLength) {
+  const std::vector<std::uint8_t> image = {'a', 'b', 'c'};
+  Unpack_Screen(image, *memory_, 2);
+  Expect_Written({{0, 1, {'a', 0}}, {1, 1, {'b', 0}}});
+
+  Reset();
+  Unpack_Screen(image, *memory_, 0);
+  Expect_Written({});
+}
+
+TEST_F(Unpack_Screen_Test, LengthBeyondTheImageStopsAtItsEnd) {
+  const std::vector<std::uint8_t> bytes = {'a', 'b', 'c'};
+  Unpack_Screen(std::span(bytes).first(1), *memory_, 3);
+  Expect_Written({{0, 1, {'a', 0}}});
+}
+
+TEST_F(Unpack_Screen_Test, TruncatedOperandEndsTheImage) {
+  for (const std::vector<std::uint8_t>& image :
+       std::vector<std::vector<std::uint8_t>>{{'a', 25}, {'a', 26}, {'a', 26, 5}}) {
+    SCOPED_TRACE(::testing::PrintToString(image));
+    Reset();
+    Unpack(image);
+    Expect_Written({{0, 1, {'a', 0}}});
+  }
+}
+
+TEST_F(Unpack_Screen_Test, NothingIsWrittenPastTheEndOfTextMemory) {
+  // The last line start inside memory has 64 cells left; the run of 256 is cut there.
+  constexpr std::size_t Line_Ends = pc::Segment_Cells / pc::Columns;
+  constexpr std::size_t Last_Line_Start = Line_Ends * pc::Columns;
+  std::vector<std::uint8_t> image(Line_Ends, 24);
+  image.insert(image.end(), {25, 255, 24, 26, 255, 'x', 'y'});
+  for (int line = 0; line < 1000; ++line) image.insert(image.end(), {24, 26, 255, 'z'});
+  Unpack(image);
+  Expect_Written({{Last_Line_Start, pc::Segment_Cells - Last_Line_Start, {' ', 0}}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The four pictures on the virtual machine.
+
+struct Version {
+  const char* Name;
+  bool Colour;
+  bool Title;
+  // Attributes where the two versions differ.
+  std::uint8_t Bar_Start;  // the blank start of row 1
+  std::uint8_t Bar;        // the rest of row 1
+  std::uint8_t Box;        // the form's box
+  std::uint8_t Notice_1;   // column 1 of row 25
+  std::uint8_t Notice;     // the rest of row 25
+  std::uint8_t Banner;     // the title's block letters
+};
+
+constexpr Version Colour_Form{"ColourForm", true, false, 0x10, 0x1F, 0x1F, 0x1F, 0x1F, 0x1A};
+constexpr Version Mono_Form{"MonoForm", false, false, 0x70, 0x70, 0x70, 0x7F, 0x70, 0x0F};
+constexpr Version Colour_Title{"ColourTitle", true, true, 0x10, 0x1F, 0x1F, 0x1F, 0x1F, 0x1A};
+constexpr Version Mono_Title{"MonoTitle", false, true, 0x70, 0x70, 0x70, 0x7F, 0x70, 0x0F};
+
+void PrintTo(const Version& version, std::ostream* out) {
+  *out << version.Name;
+}
+
+// The screen a picture must give, cells counted from 1.
+class Screen_Model {
+ public:
+  pc::Cell& At(int column, int row) { return cells_[row - 1][column - 1]; }
+  void Fill(int row, int first, int last, std::uint8_t ch, std::uint8_t attribute) {
+    for (int column = first; column <= last; ++column) At(column, row) = {ch, attribute};
+  }
+  void Text(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char ch : text) At(column++, row) = {static_cast<std::uint8_t>(ch), attribute};
+  }
+
+ private:
+  std::array<std::array<pc::Cell, pc::Columns>, pc::Standard_Rows> cells_{};
+};
+
+class Picture_Test : public ::testing::Test {
+ protected:
+  void Show(const Version& version) {
+    if (!version.Colour) machine_.Set_Video_Mode(pc::Mono_Mode);
+    Detect_Display();
+    machine_.Segment(pc::Mono_Segment).fill(Sentinel);
+    machine_.Segment(pc::Colour_Segment).fill(Sentinel);
+    if (version.Title) {
+      Show_Title_Screen();
+    } else {
+      Show_Form_Screen();
+    }
+  }
+
+  pc::Cell At(int column, int row) const { return machine_.Cell_At(column, row); }
+
+  // Compares every cell; the notice's own text (columns 2 to 79 of row 25) is free.
+  void Expect_Screen(Screen_Model& model) {
+    int failures = 0;
+    for (int row = 1; row <= pc::Standard_Rows; ++row) {
+      for (int column = 1; column <= pc::Columns && failures < 10; ++column) {
+        const bool free_text = row == 25 && column >= 2 && column <= 79;
+        const pc::Cell want = model.At(column, row);
+        const pc::Cell got = At(column, row);
+        if (free_text ? got.Attr != want.Attr : got != want) {
+          ADD_FAILURE() << "column " << column << ", row " << row << ": " << Describe(got)
+                        << ", want " << Describe(want);
+          ++failures;
+        }
+      }
+    }
+  }
+
+  static void Model_Notice(Screen_Model& model, const Version& version) {
+    model.Fill(25, 1, 80, ' ', version.Notice);
+    model.At(1, 25).Attr = version.Notice_1;
+  }
+
+  pc::Virtual_Machine machine_;
+
+ private:
+  void SetUp() override { pc::Install(machine_); }
+};
+
+std::string Version_Name(const ::testing::TestParamInfo<Version>& version) {
+  return version.param.Name;
+}
+
+class Every_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {};
+
+TEST_P(Every_Picture_Test, WritesAllCellsOfItsOwnMemoryOnlyAndLeavesTheCursor) {
+  machine_.Set_Cursor_Position(33, 11);
+  Show(GetParam());
+  const pc::Text_Memory& used =
+      machine_.Segment(GetParam().Colour ? pc::Colour_Segment : pc::Mono_Segment);
+  const pc::Text_Memory& other =
+      machine_.Segment(GetParam().Colour ? pc::Mono_Segment : pc::Colour_Segment);
+  constexpr std::size_t Screen_Cells = pc::Columns * pc::Standard_Rows;
+  for (std::size_t index = 0; index < pc::Segment_Cells; ++index) {
+    ASSERT_EQ(used[index] == Sentinel, index >= Screen_Cells) << "cell " << index;
+    ASSERT_EQ(other[index], Sentinel) << "other memory, cell " << index;
+  }
+  EXPECT_EQ(machine_.Read_Cursor().Column, 33);
+  EXPECT_EQ(machine_.Read_Cursor().Row, 11);
+}
+
+TEST_P(Every_Picture_Test, EndsEveryRowWithALineEnd) {
+  const Version& version = GetParam();
+  const auto image = version.Title ? (version.Colour ? Title_Image_Colour() : Title_Image_Mono())
+                                   : (version.Colour ? Form_Image_Colour() : Form_Image_Mono());
+  ASSERT_FALSE(image.empty());
+  EXPECT_LE(image.size(), 0xFFFFU);
+  EXPECT_EQ(image.back(), 24);
+}
+
+TEST_P(Every_Picture_Test, NoticeRowIsTheSameInBothPictures) {
+  Show(GetParam());
+  const std::string text = machine_.Row_Text(25);
+  std::vector<pc::Cell> cells;
+  for (int column = 1; column <= pc::Columns; ++column) cells.push_back(At(column, 25));
+  EXPECT_NE(text.find_first_not_of(' '), std::string::npos);
+
+  Version other = GetParam();
+  other.Title = !other.Title;
+  Show(other);
+  for (int column = 1; column <= pc::Columns; ++column) {
+    EXPECT_EQ(At(column, 25), cells[column - 1]) << "column " << column;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Every_Picture_Test,
+                         ::testing::Values(Colour_Form, Mono_Form, Colour_Title, Mono_Title),
+                         Version_Name);
+
+// ---------------------------------------------------------------------------------------------
+// The form picture.
+
+class Form_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {};
+
+TEST_P(Form_Picture_Test, MatchesTheFormCellForCell) {
+  const Version& version = GetParam();
+  Show(version);
+  Screen_Model model;
+  for (int row = 2; row <= 24; ++row) model.Fill(row, 1, 80, Pattern, Pattern_Attribute);
+
+  model.Fill(1, 1, 80, ' ', version.Bar);
+  model.At(1, 1).Attr = version.Bar_Start;
+  model.Text(1, 2, "Tabrino", version.Bar);
+  model.Text(1, 68, "Version 1.00", version.Bar);
+
+  const std::uint8_t box = version.Box;
+  for (int row = 4; row <= 20; ++row) model.Fill(row, 10, 71, ' ', box);
+  model.Fill(4, 10, 10, 0xD5, box);
+  model.Fill(4, 11, 70, 0xCD, box);
+  model.Fill(4, 71, 71, 0xB8, box);
+  for (int row : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19}) {
+    model.Fill(row, 10, 10, 0xB3, box);
+    model.Fill(row, 71, 71, 0xB3, box);
+  }
+  for (int row : {16, 18}) {
+    model.Fill(row, 10, 10, 0xC3, box);
+    model.Fill(row, 11, 70, 0xC4, box);
+    model.Fill(row, 71, 71, 0xB4, box);
+  }
+  model.Fill(18, 40, 40, 0xC2, box);
+  model.Fill(19, 40, 40, 0xB3, box);
+  model.Fill(20, 10, 10, 0xD4, box);
+  model.Fill(20, 11, 70, 0xCD, box);
+  model.Fill(20, 40, 40, 0xCF, box);
+  model.Fill(20, 71, 71, 0xBE, box);
+
+  model.Text(6, 18, "Code:", box);
+  model.Text(6, 54, "Date:", box);
+  model.Text(8, 13, "Start Num:", box);
+  model.Text(8, 52, "Column:", box);
+  model.Text(9, 15, "End Num:", box);
+  model.Text(11, 18, "Text:", box);
+  for (int row : {12, 13, 14}) model.Text(row, 22, ":", box);
+  model.Text(19, 15, "<Esc> = Quit Program", box);
+  model.Text(19, 45, "<F10> = Begin Printing", box);
+
+  for (int row = 5; row <= 20; ++row) model.Fill(row, 72, 72, Pattern, Shadow_Attribute);
+  model.Fill(21, 11, 72, Pattern, Shadow_Attribute);
+
+  Model_Notice(model, version);
+  Expect_Screen(model);
+}
+
+// The label form writes its fields and help line into these cells; the picture leaves them
+// blank in the box's colours.
+TEST_P(Form_Picture_Test, FieldCellsAreBlankInsideTheBox) {
+  struct Area {
+    const char* Name;
+    int Column, Row, Width;
+  };
+  Show(GetParam());
+  for (Area area : {Area{"Code", 24, 6, 16}, Area{"Date", 60, 6, 8}, Area{"Start Num", 24, 8, 4},
+                    Area{"End Num", 24, 9, 4}, Area{"Column", 60, 8, 2}, Area{"Text 1", 24, 11, 30},
+                    Area{"Text 2", 24, 12, 30}, Area{"Text 3", 24, 13, 30},
+                    Area{"Text 4", 24, 14, 30}, Area{"Help line", 12, 17, 57}}) {
+    for (int column = area.Column; column < area.Column + area.Width; ++column) {
+      EXPECT_EQ(At(column, area.Row), (pc::Cell{' ', GetParam().Box}))
+          << area.Name << ", column " << column;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Form_Picture_Test, ::testing::Values(Colour_Form, Mono_Form),
+                         Version_Name);
+
+// ---------------------------------------------------------------------------------------------
+// The title picture.
+
+constexpr int Banner_Top = 7, Banner_Bottom = 13, Banner_Left = 16, Banner_Right = 64;
+
+class Title_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {
+ protected:
+  bool Is_Block(int column, int row) const { return At(column, row).Ch == Block; }
+};
+
+TEST_P(Title_Picture_Test, MatchesTheTitleCellForCell) {
+  const Version& version = GetParam();
+  Show(version);
+  Screen_Model model;
+  model.Fill(1, 1, 80, ' ', version.Bar);
+  model.Fill(1, 1, 11, ' ', version.Bar_Start);
+  model.Text(1, 12, "T a b r i n o   V e r s i o n   O n e   P o i n t   O h !", version.Bar);
+  for (int row = 2; row <= 24; ++row) model.Fill(row, 1, 80, Pattern, Pattern_Attribute);
+
+  // The letter shapes are the picture's own; every block stays inside the banner and casts
+  // its shadow one row down and one column right, unless a block stands there.
+  for (int row = Banner_Top; row <= Banner_Bottom; ++row) {
+    for (int column = Banner_Left; column <= Banner_Right; ++column) {
+      if (Is_Block(column, row)) model.At(column, row) = {Block, version.Banner};
+    }
+  }
+  for (int row = Banner_Top; row <= Banner_Bottom; ++row) {
+    for (int column = Banner_Left; column <= Banner_Right; ++column) {
+      if (Is_Block(column, row) && !Is_Block(column + 1, row + 1)) {
+        model.At(column + 1, row + 1).Attr = Shadow_Attribute;
+      }
+    }
+  }
+
+  Model_Notice(model, version);
+  Expect_Screen(model);
+}
+
+// Seven letters seven rows high, six to eight columns wide, one or two columns apart, filling
+// columns 16 to 64.
+TEST_P(Title_Picture_Test, BannerHoldsSevenBlockLetters) {
+  Show(GetParam());
+  struct Letter {
+    int Left, Right;
+  };
+  std::vector<Letter> letters;
+  for (int column = Banner_Left - 1; column <= Banner_Right + 1; ++column) {
+    bool any = false;
+    for (int row = Banner_Top; row <= Banner_Bottom; ++row) any = any || Is_Block(column, row);
+    if (!any) continue;
+    if (!letters.empty() && letters.back().Right == column - 1) {
+      letters.back().Right = column;
+    } else {
+      letters.push_back({column, column});
+    }
+  }
+  ASSERT_EQ(letters.size(), 7U);
+  EXPECT_EQ(letters.front().Left, Banner_Left);
+  EXPECT_EQ(letters.back().Right, Banner_Right);
+  for (std::size_t index = 0; index < letters.size(); ++index) {
+    const Letter letter = letters[index];
+    SCOPED_TRACE("letter " + std::to_string(index + 1));
+    EXPECT_GE(letter.Right - letter.Left + 1, 6);
+    EXPECT_LE(letter.Right - letter.Left + 1, 8);
+    bool top = false, bottom = false;
+    for (int column = letter.Left; column <= letter.Right; ++column) {
+      top = top || Is_Block(column, Banner_Top);
+      bottom = bottom || Is_Block(column, Banner_Bottom);
+    }
+    EXPECT_TRUE(top && bottom) << "seven rows high";
+    if (index > 0) {
+      const int gap = letter.Left - letters[index - 1].Right - 1;
+      EXPECT_GE(gap, 1);
+      EXPECT_LE(gap, 2);
+    }
+  }
+}
+
+// The drawn picture as it stands in app/pictures/title.txt; this catches a coding fault that
+// would change the letters' shapes.
+TEST_P(Title_Picture_Test, LooksAsDrawn) {
+  Show(GetParam());
+  const auto golden = std::filesystem::path(__FILE__).parent_path() / "screen_golden/title.txt";
+  std::ifstream input(golden);
+  ASSERT_TRUE(input) << golden;
+  std::stringstream text;
+  text << input.rdbuf();
+  std::string expected = text.str();
+  if (!expected.empty() && expected.back() == '\n') expected.pop_back();
+  EXPECT_EQ(machine_.To_String(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Title_Picture_Test, ::testing::Values(Colour_Title, Mono_Title),
+                         Version_Name);
+
+}  // namespace
