@@ -1,18 +1,514 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/cp437.h"
+
 namespace pc {
+
+namespace {
+
+constexpr char Esc = 0x1B;
+
+// Modifier bits as xterm numbers them (its parameter minus 1); meta counts as Alt.
+constexpr unsigned Shift_Bit = 1, Alt_Bit = 2, Ctrl_Bit = 4, Meta_Bit = 8;
+
+// The keys that arrive as escape sequences, with the scan codes a PC keyboard gives them
+// plain and with Shift, Ctrl or Alt (0 where it gives none).
+enum Key : std::uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  Page_Up,
+  Page_Down,
+  Ins,
+  Del,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Shift_Tab,
+  No_Key
+};
+struct Pc_Scans {
+  std::uint8_t Plain, Shift, Ctrl, Alt;
+};
+constexpr std::array<Pc_Scans, No_Key> Scans = {{
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157},
+    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
+    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
+    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 0, 0},
+}};
+
+constexpr std::uint8_t Alt_Bracket_Scan = 26;  // ESC [ with nothing after it
+constexpr std::uint8_t Alt_O_Scan = 24;        // ESC O with nothing after it
+constexpr std::uint8_t Ctrl_At_Scan = 3;       // NUL, as the PC's Ctrl-2 gives it
+
+Terminal_Event Char_Event(std::uint8_t ch) {
+  return Terminal_Event{Terminal_Event::Pc_Key, ch};
+}
+
+std::optional<Terminal_Event> Scan_Event(std::uint8_t scan) {
+  if (scan == 0) return std::nullopt;
+  return Terminal_Event{Terminal_Event::Pc_Key, 0, scan};
+}
+
+// As the BIOS ranks them: Alt over Ctrl over Shift.
+std::optional<Terminal_Event> Key_Event(Key key, unsigned modifiers) {
+  if (key == No_Key) return std::nullopt;
+  const Pc_Scans& scans = Scans[key];
+  if (modifiers & (Alt_Bit | Meta_Bit)) return Scan_Event(scans.Alt);
+  if (modifiers & Ctrl_Bit) return Scan_Event(scans.Ctrl);
+  if (modifiers & Shift_Bit) return Scan_Event(scans.Shift);
+  return Scan_Event(scans.Plain);
+}
+
+// The scan code of Alt with an ASCII key (US layout), 0 for none.
+std::uint8_t Alt_Scan(std::uint8_t ch) {
+  static constexpr std::string_view Letter_Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t Row_Starts[] = {16, 30, 44};
+  static constexpr std::string_view Others = "1234567890-=[];'`\\,./";
+  static constexpr std::uint8_t Other_Scans[] = {120, 121, 122, 123, 124, 125, 126,
+                                                 127, 128, 129, 130, 131, 26,  27,
+                                                 39,  40,  41,  43,  51,  52,  53};
+  if (ch >= 'A' && ch <= 'Z') ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
+  for (std::size_t row = 0; row < 3; ++row) {
+    std::size_t at = Letter_Rows[row].find(static_cast<char>(ch));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(Row_Starts[row] + at);
+  }
+  std::size_t at = Others.find(static_cast<char>(ch));
+  if (ch != 0 && at != std::string_view::npos) return Other_Scans[at];
+  if (ch == '\r' || ch == '\n') return 28;  // Alt-Enter
+  if (ch == 0x08 || ch == 0x7F) return 14;  // Alt-Backspace
+  return 0;
+}
+
+std::optional<Terminal_Event> Alt_Event(std::uint8_t ch) {
+  return Scan_Event(Alt_Scan(ch));
+}
+
+// A single byte below 80h outside any sequence.
+std::optional<Terminal_Event> Plain_Byte(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00:
+      return Scan_Event(Ctrl_At_Scan);
+    case 0x7F:
+      return Char_Event(8);
+    case '\n':
+      return Char_Event('\r');
+    default:
+      return Char_Event(byte);
+  }
+}
+
+Key Letter_Key(char final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return Up;
+    case 'B':
+      return Down;
+    case 'C':
+      return Right;
+    case 'D':
+      return Left;
+    case 'H':
+      return Home;
+    case 'F':
+      return End;
+    case 'P':
+      return F1;
+    case 'Q':
+      return F2;
+    case 'R':
+      return F3;
+    case 'S':
+      return F4;
+    default:
+      return No_Key;
+  }
+}
+
+// The key of CSI n ~ (VT220, xterm, the Linux console and rxvt agree on these).
+Key Tilde_Key(unsigned number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return Home;
+    case 2:
+      return Ins;
+    case 3:
+      return Del;
+    case 4:
+    case 8:
+      return End;
+    case 5:
+      return Page_Up;
+    case 6:
+      return Page_Down;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<Key>(F1 + (number - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<Key>(F6 + (number - 17));
+    case 23:
+      return F11;
+    case 24:
+      return F12;
+    default:
+      return No_Key;
+  }
+}
+
+// rxvt marks modifiers by the final byte instead of a parameter.
+unsigned Rxvt_Modifiers(char final_byte) {
+  switch (final_byte) {
+    case '^':
+      return Ctrl_Bit;
+    case '$':
+      return Shift_Bit;
+    case '@':
+      return Ctrl_Bit | Shift_Bit;
+    default:
+      return 0;
+  }
+}
+
+// The numeric fields of a parameter string ("1;5"); an empty field reads as 0. Values
+// saturate, so no digit string can overflow. False when a byte is not a digit or ';'.
+constexpr std::size_t Max_Fields = 8;
+struct Fields {
+  std::array<unsigned, Max_Fields> Value{};
+  std::size_t Count = 0;
+  unsigned operator[](std::size_t i) const { return i < Count ? Value[i] : 0; }
+};
+bool Parse_Fields(std::string_view text, Fields& fields) {
+  fields.Count = 1;
+  for (char ch : text) {
+    if (ch == ';') {
+      if (fields.Count == Max_Fields) return false;
+      ++fields.Count;
+    } else if (ch >= '0' && ch <= '9') {
+      unsigned& value = fields.Value[fields.Count - 1];
+      value = value > 100000 ? value : value * 10 + static_cast<unsigned>(ch - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// xterm's modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...); 0 or 1 means none.
+unsigned Modifier_Bits(unsigned parameter) {
+  return parameter <= 1 ? 0 : (parameter - 1) & (Shift_Bit | Alt_Bit | Ctrl_Bit | Meta_Bit);
+}
+
+bool Is_Parameter_Byte(char ch) {
+  return ch >= 0x30 && ch <= 0x3F;
+}
+bool Is_Intermediate_Byte(char ch) {
+  return ch >= 0x20 && ch <= 0x2F;
+}
+bool Is_Final_Byte(char ch) {
+  return ch >= 0x40 && ch <= 0x7E;
+}
+
+std::uint8_t Byte(std::string_view in, std::size_t at) {
+  return static_cast<std::uint8_t>(in[at]);
+}
+
+struct Utf8_Lead {
+  std::size_t Length;                    // 0: cannot start a character
+  std::uint8_t Second_Low, Second_High;  // the allowed range of the second byte
+};
+Utf8_Lead Lead_Of(std::uint8_t byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// A byte at or above 80h that starts no valid UTF-8 character: 8-bit meta, as terminals
+// without UTF-8 send Alt with a key.
+std::optional<Terminal_Event> Meta_Byte(std::uint8_t byte) {
+  return Alt_Event(static_cast<std::uint8_t>(byte & 0x7F));
+}
+
+}  // namespace
+
 Key_Decoder::Key_Decoder() = default;
-void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*)>&) {}
+
+void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup) {
+  struct Capability {
+    const char* Name;
+    Key What;
+    unsigned Modifiers;
+  };
+  static constexpr Capability Plain_Keys[] = {
+      {"kcuu1", Up, 0},         {"kcud1", Down, 0}, {"kcub1", Left, 0},     {"kcuf1", Right, 0},
+      {"khome", Home, 0},       {"kend", End, 0},   {"kpp", Page_Up, 0},    {"knp", Page_Down, 0},
+      {"kich1", Ins, 0},        {"kdch1", Del, 0},  {"kcbt", Shift_Tab, 0}, {"ka1", Home, 0},
+      {"ka3", Page_Up, 0},      {"kc1", End, 0},    {"kc3", Page_Down, 0},  {"kri", Up, Shift_Bit},
+      {"kind", Down, Shift_Bit}};
+  // ncurses' extended names: kLFT (Shift-Left), kLFT3 (Alt-Left), kLFT5 (Ctrl-Left) and so on.
+  static constexpr Capability Extended_Keys[] = {
+      {"kUP", Up, 0},    {"kDN", Down, 0}, {"kLFT", Left, 0},    {"kRIT", Right, 0},
+      {"kHOM", Home, 0}, {"kEND", End, 0}, {"kPRV", Page_Up, 0}, {"kNXT", Page_Down, 0},
+      {"kIC", Ins, 0},   {"kDC", Del, 0}};
+  auto add = [&](const std::string& name, Key key, unsigned modifiers) {
+    const char* text = lookup(name.c_str());
+    // ncurses answers (char*)-1 for a capability that is not a string.
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+    std::string bytes(text);
+    if (bytes.size() < 2 || bytes.size() > 32 || bytes[0] != Esc) return;
+    sequences_.push_back({bytes, key, static_cast<std::uint8_t>(modifiers)});
+  };
+  for (const Capability& capability : Plain_Keys) {
+    add(capability.Name, capability.What, capability.Modifiers);
+  }
+  for (const Capability& capability : Extended_Keys) {
+    add(capability.Name, capability.What, Shift_Bit);
+    for (unsigned suffix = 2; suffix <= 8; ++suffix) {
+      add(capability.Name + std::to_string(suffix), capability.What, suffix - 1);
+    }
+  }
+  // kf1..kf12 plain, then blocks of twelve: Shift, Ctrl, Ctrl-Shift, Alt, Alt-Shift.
+  static constexpr unsigned Blocks[] = {0,       Shift_Bit,          Ctrl_Bit, Ctrl_Bit | Shift_Bit,
+                                        Alt_Bit, Alt_Bit | Shift_Bit};
+  for (unsigned number = 1; number <= 63; ++number) {
+    unsigned block = (number - 1) / 12;
+    auto key = static_cast<Key>(F1 + (number - 1) % 12);
+    add("kf" + std::to_string(number), key, Blocks[block]);
+  }
+}
+
 void Key_Decoder::Feed(std::string_view bytes, Steady_Time now) {
+  // A tail that waited out the delay before these bytes came is complete as it stands.
+  if (!pending_.empty() && now - pending_since_ >= Esc_Delay) Decode(true);
   pending_ += bytes;
   pending_since_ = now;
+  Decode(false);
 }
-std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time) {
-  if (pending_.empty()) return std::nullopt;
-  Terminal_Event event;
-  event.Char = static_cast<std::uint8_t>(pending_.front());
-  pending_.erase(0, 1);
+
+std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
+  if (ready_.empty() && !pending_.empty() && now - pending_since_ >= Esc_Delay) Decode(true);
+  if (ready_.empty()) return std::nullopt;
+  Terminal_Event event = ready_.front();
+  ready_.pop_front();
   return event;
 }
-std::optional<Steady_Time> Key_Decoder::Deadline() const { return std::nullopt; }
+
+std::optional<Steady_Time> Key_Decoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return pending_since_ + Esc_Delay;
+}
+
+void Key_Decoder::Decode(bool final) {
+  std::string_view in = pending_;
+  std::size_t at = 0;
+  while (at < in.size()) {
+    Step step = Decode_One(in.substr(at), final);
+    if (step.Length == 0) break;
+    if (step.Event) ready_.push_back(*step.Event);
+    at += step.Length;
+  }
+  pending_.erase(0, at);
+}
+
+Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
+  std::uint8_t byte = Byte(in, 0);
+  if (byte == Esc) return Decode_Escape(in, final);
+  if (byte < 0x80) return {1, Plain_Byte(byte)};
+  Utf8_Lead lead = Lead_Of(byte);
+  if (lead.Length == 0) return {1, Meta_Byte(byte)};
+  std::size_t have = std::min(in.size(), lead.Length);
+  for (std::size_t i = 1; i < have; ++i) {
+    std::uint8_t next = Byte(in, i);
+    bool fits =
+        i == 1 ? next >= lead.Second_Low && next <= lead.Second_High : next >= 0x80 && next <= 0xBF;
+    // A broken character is dropped up to the byte that broke it, which starts afresh.
+    if (!fits) return i == 1 ? Step{1, Meta_Byte(byte)} : Step{i, std::nullopt};
+  }
+  if (have < lead.Length) {
+    if (!final) return {};
+    return have == 1 ? Step{1, Meta_Byte(byte)} : Step{have, std::nullopt};
+  }
+  char32_t code = byte & (0x7F >> lead.Length);
+  for (std::size_t i = 1; i < lead.Length; ++i) code = (code << 6) | (Byte(in, i) & 0x3F);
+  std::optional<std::uint8_t> cp437 = Unicode_To_Cp437(code);
+  if (!cp437) return {lead.Length, std::nullopt};
+  return {lead.Length, Char_Event(*cp437)};
+}
+
+Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {
+  if (in.size() == 1) return final ? Step{1, Char_Event(Esc)} : Step{};
+  char second = in[1];
+  if (second == '[') return Decode_Csi(in, 2, false, final);
+  if (second == 'O') return Decode_Ss3(in, 2, false, final);
+  if (second == Esc) {
+    // ESC ESC [ ... is rxvt's Alt with a key; otherwise the first Esc is the Esc key.
+    if (in.size() == 2 && !final) return {};
+    if (in.size() > 2 && in[2] == '[') return Decode_Csi(in, 3, true, final);
+    if (in.size() > 2 && in[2] == 'O') return Decode_Ss3(in, 3, true, final);
+    return {1, Char_Event(Esc)};
+  }
+  if (Byte(in, 1) >= 0x80) {
+    // Alt with a character beyond ASCII has no PC code: drop both.
+    Step character = Decode_One(in.substr(1), final);
+    if (character.Length == 0) return {};
+    return {1 + character.Length, std::nullopt};
+  }
+  return {2, Alt_Event(Byte(in, 1))};
+}
+
+Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start, bool alt,
+                                          bool final) {
+  std::size_t size = in.size();
+  if (start == size) {
+    if (!final) return {};
+    return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(Alt_Bracket_Scan)};
+  }
+  unsigned modifiers = alt ? Alt_Bit : 0;
+  if (in[start] == '[') {  // the Linux console's F1 to F5: CSI [ A to CSI [ E
+    if (start + 1 == size) return final ? Step{size, std::nullopt} : Step{};
+    char key = in[start + 1];
+    if (key >= 'A' && key <= 'E') {
+      return {start + 2, Key_Event(static_cast<Key>(F1 + (key - 'A')), modifiers)};
+    }
+    return Is_Final_Byte(key) ? Step{start + 2, std::nullopt} : Step{start + 1, std::nullopt};
+  }
+  if (in[start] == 'M') {  // an X10 mouse report: three raw bytes follow
+    if (start + 4 > size) return final ? Step{size, std::nullopt} : Step{};
+    return {start + 4, std::nullopt};
+  }
+  for (std::size_t at = start; at < size; ++at) {
+    char ch = in[at];
+    if (Is_Final_Byte(ch) || ch == '$') {
+      std::string_view whole = in.substr(alt ? 1 : 0, at + 1 - (alt ? 1 : 0));
+      if (const Sequence* known = Find_Sequence(whole)) {
+        return {at + 1, Key_Event(static_cast<Key>(known->Key), known->Modifiers | modifiers)};
+      }
+      return {at + 1, Interpret_Csi(in.substr(start, at - start), ch, modifiers)};
+    }
+    // A control or 8-bit byte breaks the sequence; it starts afresh.
+    if (!Is_Parameter_Byte(ch) && !Is_Intermediate_Byte(ch)) return {at, std::nullopt};
+  }
+  return final ? Step{size, std::nullopt} : Step{};
+}
+
+Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start, bool alt,
+                                          bool final) {
+  std::size_t size = in.size();
+  if (start == size) {
+    if (!final) return {};
+    return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(Alt_O_Scan)};
+  }
+  unsigned modifiers = alt ? Alt_Bit : 0;
+  for (std::size_t at = start; at < size; ++at) {
+    char ch = in[at];
+    if (Is_Parameter_Byte(ch)) continue;
+    if (!Is_Final_Byte(ch)) return {at, std::nullopt};
+    std::string_view whole = in.substr(alt ? 1 : 0, at + 1 - (alt ? 1 : 0));
+    if (const Sequence* known = Find_Sequence(whole)) {
+      return {at + 1, Key_Event(static_cast<Key>(known->Key), known->Modifiers | modifiers)};
+    }
+    Fields fields;
+    if (!Parse_Fields(in.substr(start, at - start), fields)) return {at + 1, std::nullopt};
+    modifiers |= Modifier_Bits(fields[fields.Count - 1]);
+    // The keypad in application mode: SS3 j to y are * + , - . / and the digits.
+    static constexpr std::string_view Keypad = "*+,-./0123456789";
+    if (ch >= 'j' && ch <= 'y')
+      return {at + 1, Char_Event(static_cast<std::uint8_t>(Keypad[ch - 'j']))};
+    if (ch == 'M') return {at + 1, Char_Event('\r')};
+    if (ch == 'X') return {at + 1, Char_Event('=')};
+    // rxvt's Ctrl with the arrows: SS3 a to d.
+    static constexpr Key Rxvt_Arrows[] = {Up, Down, Right, Left};
+    if (ch >= 'a' && ch <= 'd') return {at + 1, Key_Event(Rxvt_Arrows[ch - 'a'], Ctrl_Bit)};
+    return {at + 1, Key_Event(Letter_Key(ch), modifiers)};
+  }
+  return final ? Step{size, std::nullopt} : Step{};
+}
+
+const Key_Decoder::Sequence* Key_Decoder::Find_Sequence(std::string_view bytes) const {
+  for (const Sequence& sequence : sequences_) {
+    if (sequence.Bytes == bytes) return &sequence;
+  }
+  return nullptr;
+}
+
+std::optional<Terminal_Event> Key_Decoder::Interpret_Csi(std::string_view body, char final_byte,
+                                                         unsigned modifiers) {
+  if (!body.empty() && body[0] == '<') {
+    return final_byte == 'M' || final_byte == 'm' ? Mouse_Report(body.substr(1), final_byte)
+                                                  : std::nullopt;
+  }
+  Fields fields;
+  if (!Parse_Fields(body, fields)) return std::nullopt;  // private or intermediate bytes
+  if (final_byte == '~' || Rxvt_Modifiers(final_byte) != 0) {
+    modifiers |= Modifier_Bits(fields[1]) | Rxvt_Modifiers(final_byte);
+    return Key_Event(Tilde_Key(fields[0]), modifiers);
+  }
+  if (final_byte == 'Z') return Key_Event(Shift_Tab, 0);
+  // rxvt's Shift with the arrows: CSI a to d.
+  static constexpr Key Rxvt_Arrows[] = {Up, Down, Right, Left};
+  if (final_byte >= 'a' && final_byte <= 'd') {
+    return Key_Event(Rxvt_Arrows[final_byte - 'a'], modifiers | Shift_Bit);
+  }
+  return Key_Event(Letter_Key(final_byte), modifiers | Modifier_Bits(fields[1]));
+}
+
+// SGR report: CSI < b ; x ; y M (press or motion) or m (release). b: 0 left, 1 middle,
+// 2 right, 3 none; +32 motion; 64 and up wheel and extra buttons.
+std::optional<Terminal_Event> Key_Decoder::Mouse_Report(std::string_view body, char final_byte) {
+  Fields fields;
+  if (!Parse_Fields(body, fields) || fields.Count != 3) return std::nullopt;
+  unsigned code = fields[0];
+  if (fields[1] == 0 || fields[2] == 0) return std::nullopt;
+  Terminal_Event event;
+  event.What = Terminal_Event::Mouse;
+  event.Column = static_cast<int>(fields[1]);
+  event.Row = static_cast<int>(fields[2]);
+  unsigned button = code & 3;
+  bool motion = (code & 32) != 0;
+  if ((code & (64 | 128)) == 0) {
+    std::uint16_t bit = button == 0 ? 1 : button == 2 ? 2 : 0;
+    if (final_byte == 'm') {
+      mouse_buttons_ = static_cast<std::uint16_t>(mouse_buttons_ & ~bit);
+    } else if (motion) {
+      if (button == 3) mouse_buttons_ = 0;  // nothing held: a lost release comes right
+    } else {
+      mouse_buttons_ = static_cast<std::uint16_t>(mouse_buttons_ | bit);
+      event.Pressed = bit;
+    }
+  }
+  event.Buttons = mouse_buttons_;
+  return event;
+}
+
 }  // namespace pc

@@ -44,14 +44,34 @@ class Key_Decoder {
   std::optional<Steady_Time> Deadline() const;
 
  private:
+  // One decoding step: how many bytes it took (0: incomplete, wait for more) and the event
+  // they make, if any (none: dropped).
+  struct Step {
+    std::size_t Length = 0;
+    std::optional<Terminal_Event> Event;
+  };
+  // A terminfo key string and the key it stands for (a key index and xterm modifier bits).
   struct Sequence {
     std::string Bytes;
-    std::uint8_t Char;
-    std::uint8_t Scan;
+    std::uint8_t Key;
+    std::uint8_t Modifiers;
   };
+
+  void Decode(bool final);
+  Step Decode_One(std::string_view in, bool final);
+  Step Decode_Escape(std::string_view in, bool final);
+  Step Decode_Csi(std::string_view in, std::size_t start, bool alt, bool final);
+  Step Decode_Ss3(std::string_view in, std::size_t start, bool alt, bool final);
+  std::optional<Terminal_Event> Interpret_Csi(std::string_view body, char final_byte,
+                                              unsigned modifiers);
+  std::optional<Terminal_Event> Mouse_Report(std::string_view fields, char final_byte);
+  const Sequence* Find_Sequence(std::string_view bytes) const;
+
   std::vector<Sequence> sequences_;
-  std::string pending_;
+  std::string pending_;  // an incomplete tail, waiting for more bytes or the Esc delay
   Steady_Time pending_since_{};
+  std::deque<Terminal_Event> ready_;
+  std::uint16_t mouse_buttons_ = 0;  // held, as the reports so far tell
 };
 
 }  // namespace pc
