@@ -2,16 +2,106 @@
 
 #include "platform/pc.h"
 
-Idle_Procedure Idle_Hook = nullptr;
-Key_Read_Procedure Key_Read_Hook = nullptr;
+namespace {
 
-void Init_Keys() {}
-bool Mouse_Present() { return false; }
-std::int16_t Mouse_X_Threshold() { return 0; }
+bool mouse_present = false;
+std::int16_t mouse_x_threshold = 0;
+
+void No_Idle() {}
+void No_Key_Change(Key_Code&) {}
+
+// The pointer's rest position: the last pixel of the cell at column 40, row 13.
+constexpr std::int16_t Rest_X = 40 * 8 - 1;
+constexpr std::int16_t Rest_Y = 13 * 8 - 1;
+constexpr std::uint16_t Button_Repeat_Ms = 200;
+
+// A held button gives its key after a pause; presses made meanwhile are dropped.
+Key_Code Button_Key(pc::Machine& machine, Key_Code key, pc::Mouse_Button button) {
+  machine.Wait_Ms(Button_Repeat_Ms);
+  while (machine.Mouse_Press_Count(button) != 0) {
+  }
+  return key;
+}
+
+// One look at the mouse: a movement key, a button key, or 0.
+Key_Code Poll_Mouse(pc::Machine& machine) {
+  pc::Mouse_Reading reading = machine.Mouse_Read();
+  int column = reading.X / 8;
+  int row = reading.Y / 8;
+  Key_Code key = 0;
+  switch (reading.Buttons & 3) {
+    case 1:
+      key = Button_Key(machine, keys::Left_Button, pc::Mouse_Button::Left);
+      break;
+    case 2:
+      key = Button_Key(machine, keys::Right_Button, pc::Mouse_Button::Right);
+      break;
+    default:
+      break;  // none, or both together: no key
+  }
+  if (row - 13 > 1) return keys::Mouse_Down;
+  if (13 - row > 1) return keys::Mouse_Up;
+  if (column - 40 > mouse_x_threshold) return keys::Mouse_Right;
+  if (40 - column > mouse_x_threshold) return keys::Mouse_Left;
+  return key;
+}
+
+// A key from the keyboard; extended keys the table ignores are skipped.
+Key_Code Read_Keyboard(pc::Machine& machine) {
+  for (;;) {
+    std::uint8_t byte = machine.Read_Key();
+    if (byte != 0) return byte;
+    Key_Code key = Extended_Key_Code(machine.Read_Key());
+    if (key != 0) return key;
+  }
+}
+
+}  // namespace
+
+Idle_Procedure Idle_Hook = No_Idle;
+Key_Read_Procedure Key_Read_Hook = No_Key_Change;
+
+void Init_Keys() {
+  pc::Machine& machine = pc::The_Machine();
+  mouse_present = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
+  mouse_x_threshold = mouse_present ? 1 : 0;
+  Idle_Hook = No_Idle;
+  Key_Read_Hook = No_Key_Change;
+}
+
+bool Mouse_Present() {
+  return mouse_present;
+}
+std::int16_t Mouse_X_Threshold() {
+  return mouse_x_threshold;
+}
+
+Key_Code Extended_Key_Code(std::uint8_t scan_code) {
+  int scan = scan_code;
+  bool shifted_by_128 = (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
+                        (scan >= 44 && scan <= 50) || (scan >= 59 && scan <= 68) ||
+                        (scan >= 71 && scan <= 73) || scan == 75 || scan == 77 ||
+                        (scan >= 79 && scan <= 127);
+  if (scan == 15) return keys::Shift_Tab;
+  if (shifted_by_128) return static_cast<Key_Code>(scan + 128);
+  if (scan >= 128 && scan <= 140) return static_cast<Key_Code>(scan + 6);
+  return 0;
+}
+
 Key_Code Get_Key() {
   pc::Machine& machine = pc::The_Machine();
-  while (!machine.Key_Available()) {
+  Key_Code key = 0;
+  bool mouse_key = false;
+  if (mouse_present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
+  for (bool done = false; !done;) {
+    if (Idle_Hook) Idle_Hook();
+    if (mouse_present) {
+      key = Poll_Mouse(machine);
+      mouse_key = key != 0;
+    }
+    done = machine.Key_Available() || mouse_key;
   }
-  return machine.Read_Key();
+  if (!mouse_key) key = Read_Keyboard(machine);
+  if (Key_Read_Hook) Key_Read_Hook(key);
+  return key;
 }
-Key_Code Extended_Key_Code(std::uint8_t) { return 0; }
