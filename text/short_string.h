@@ -54,12 +54,13 @@ class Short_String {
     std::memcpy(chars_ + length_, text.data(), count);
     length_ = static_cast<std::uint8_t>(length_ + count);
   }
+  // Inserting into a full text loses its last character.
   void Insert(std::size_t index, std::uint8_t ch) {
-    if (index > length_) return;
-    std::size_t new_length = std::min<std::size_t>(length_ + 1u, Capacity);
-    for (std::size_t i = new_length - 1; i > index; --i) chars_[i] = chars_[i - 1];
-    if (index < new_length) chars_[index] = static_cast<char>(ch);
-    length_ = static_cast<std::uint8_t>(new_length);
+    if (index > length_ || index >= Capacity) return;
+    std::size_t last = std::min<std::size_t>(length_, Capacity - 1);
+    for (std::size_t i = last; i > index; --i) chars_[i] = chars_[i - 1];
+    chars_[index] = static_cast<char>(ch);
+    length_ = static_cast<std::uint8_t>(last + 1);
   }
   void Erase(std::size_t index, std::size_t count = 1) {
     if (index >= length_) return;
