@@ -1,0 +1,219 @@
+# Helpers for the end-to-end tests: the real program in a tmux pane of exactly 80 x 25 on a
+# tmux server of its own, so that the tests can run in parallel and without a terminal.
+#
+#   source "$(dirname "$0")/lib.sh" "$1"
+#   start_program tmux-256color
+#   wait_for_text 'PRESS A KEY' ...
+#
+# Every wait has a timeout; the tmux server and the scratch folder go away on exit.
+
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+if [[ $# -lt 1 || ! -x $1 ]]; then
+  echo "usage: bash $0 path/to/tabrino" >&2
+  exit 2
+fi
+TABRINO=$(realpath "$1")
+E2E_NAME=$(basename "$0" .sh)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tabrino-$E2E_NAME.XXXXXX")
+E2E_SOCKET="tabrino-$E2E_NAME-$$"
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+
+cat >"$E2E_DIR/tmux.conf" <<'CONF'
+set -g status off
+set -g default-terminal tmux-256color
+set -g history-limit 0
+CONF
+
+tm() { timeout 10 tmux -u -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+
+e2e_cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL ($E2E_NAME): $*" >&2
+  if tm has-session -t e2e 2>/dev/null; then
+    echo "--- screen ---" >&2
+    tm capture-pane -p -t e2e >&2 || true
+  fi
+  exit 1
+}
+
+pass() { echo "PASS ($E2E_NAME)"; }
+
+# start_program TERM [command prefix...]: runs the program in a fresh 80 x 25 pane with the
+# given TERM, keeping `stty -g` before and after, its pid and its exit code in $E2E_DIR.
+start_program() {
+  local term=$1
+  shift
+  cat >"$E2E_DIR/run.sh" <<RUN
+cd "$E2E_DIR"
+# The shell's own messages (a child killed by a signal) must not write over the screen.
+exec 2> shell-stderr
+ulimit -c 0
+stty -g > before
+$* sh -c 'echo \$\$ > pid; exec "\$0"' "$TABRINO" 2> stderr ${E2E_REDIRECT:-}
+echo \$? > rc.part
+stty -g > after
+mv rc.part rc
+exec sleep 3600
+RUN
+  tm new-session -d -x 80 -y 25 -s e2e "env TERM=$term bash --norc --noprofile $E2E_DIR/run.sh"
+  local size
+  size=$(tm display -p -t e2e '#{pane_width}x#{pane_height}')
+  [[ $size == 80x25 ]] || fail "the pane is $size, not 80x25"
+}
+
+# stop_program: ends the pane and forgets its files, for a script that runs the program again.
+stop_program() {
+  tm kill-session -t e2e >/dev/null 2>&1 || true
+  rm -f "$E2E_DIR"/{before,after,pid,rc,rc.part,stderr,shell-stderr}
+}
+
+# The screen as text, every row 80 cells wide (trailing blanks kept).
+screen_text() { tm capture-pane -p -N -t e2e; }
+
+# row_text N [FIRST LAST]: row N (from 1), or its columns FIRST to LAST (from 1).
+row_text() {
+  local row
+  row=$(screen_text | sed -n "${1}p")
+  if [[ $# -ge 3 ]]; then
+    printf '%s' "${row:$(($2 - 1)):$(($3 - $2 + 1))}"
+  else
+    printf '%s' "$row"
+  fi
+}
+
+# cell_styles N: one line per cell of row N, fields split by tabs: column, character, fg, bg,
+# flags, where fg and bg are
+# the cell's colours (default, 0 to 15 or a 256-colour number) and flags the letters
+# b(old) u(nderline) k (blink) r(everse) h(idden), or "-". tmux sends only the changes from
+# one cell to the next, across rows too, so the whole screen is read.
+cell_styles() {
+  tm capture-pane -p -e -N -t e2e | perl -CSD -s -ne '
+    our ($fg, $bg, %f);
+    ($fg, $bg) = ("default", "default") if $. == 1;
+    my $column = 0;
+    for my $part (split /(\e\[[0-9;]*m)/) {
+      if ($part =~ /^\e\[([0-9;]*)m$/) {
+        my @p = split /;/, ($1 eq "" ? "0" : $1);
+        while (@p) {
+          my $n = shift @p;
+          if ($n == 0) { ($fg, $bg, %f) = ("default", "default"); }
+          elsif ($n == 1) { $f{b} = 1 } elsif ($n == 4) { $f{u} = 1 }
+          elsif ($n == 5) { $f{k} = 1 } elsif ($n == 7) { $f{r} = 1 }
+          elsif ($n == 8) { $f{h} = 1 } elsif ($n == 22) { delete $f{b} }
+          elsif ($n == 24) { delete $f{u} } elsif ($n == 25) { delete $f{k} }
+          elsif ($n == 27) { delete $f{r} } elsif ($n == 28) { delete $f{h} }
+          elsif ($n >= 30 && $n <= 37) { $fg = $n - 30 } elsif ($n == 39) { $fg = "default" }
+          elsif ($n >= 40 && $n <= 47) { $bg = $n - 40 } elsif ($n == 49) { $bg = "default" }
+          elsif ($n >= 90 && $n <= 97) { $fg = $n - 82 } elsif ($n >= 100 && $n <= 107) { $bg = $n - 92 }
+          elsif ($n == 38 || $n == 48) {
+            my $kind = shift @p; my $value = shift @p;
+            if ($n == 38) { $fg = $value } else { $bg = $value }
+          }
+        }
+        next;
+      }
+      $part =~ s/\n//;
+      for my $ch (split //, $part) {
+        $column++;
+        my $flags = join("", sort keys %f) || "-";
+        print "$column\t$ch\t$fg\t$bg\t$flags\n" if $. == $row;
+      }
+    }' -- -row="$1"
+}
+
+# cell_style N COLUMN: "fg bg flags" of one cell.
+cell_style() { cell_styles "$1" | awk -F'\t' -v c="$2" '$1 == c { print $3, $4, $5 }'; }
+
+# expect_style N FIRST LAST "fg bg flags": every cell of row N from FIRST to LAST has it.
+expect_style() {
+  local wrong
+  wrong=$(cell_styles "$1" | awk -F'\t' -v a="$2" -v b="$3" -v s="$4" \
+    '$1 >= a && $1 <= b && ($3 " " $4 " " $5) != s { print "column " $1 ": " $3 " " $4 " " $5; exit }')
+  [[ -z $wrong ]] || fail "row $1 columns $2-$3: expected style '$4', $wrong"
+}
+
+# expect_text N FIRST LAST TEXT
+expect_text() {
+  local got
+  got=$(row_text "$1" "$2" "$3")
+  [[ $got == "$4" ]] || fail "row $1 columns $2-$3: expected '$4', got '$got'"
+}
+
+# wait_for_text TEXT: until the screen shows TEXT somewhere.
+wait_for_text() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until screen_text | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || fail "the screen never showed '$1'"
+    sleep 0.1
+  done
+}
+
+# wait_for_exit: until the program has ended; then $E2E_DIR/rc holds its exit code.
+wait_for_exit() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [[ -f $E2E_DIR/rc ]]; do
+    ((SECONDS < deadline)) || fail "the program did not end within $E2E_TIMEOUT seconds"
+    sleep 0.1
+  done
+}
+
+# send_keys KEY...: tmux key names (Enter, Escape, C-c) or text.
+send_keys() { tm send-keys -t e2e "$@"; }
+# send_bytes TEXT: TEXT as the terminal would send it (escape sequences included).
+send_bytes() { tm send-keys -t e2e -l "$1"; }
+
+program_pid() { cat "$E2E_DIR/pid"; }
+
+expect_exit_code() {
+  wait_for_exit
+  local rc
+  rc=$(cat "$E2E_DIR/rc")
+  [[ $rc == "$1" ]] || fail "exit code $rc, expected $1 (stderr: $(cat "$E2E_DIR/stderr"))"
+}
+
+expect_stty_unchanged() {
+  wait_for_exit
+  cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
+    fail "terminal modes changed: before $(cat "$E2E_DIR/before"), after $(cat "$E2E_DIR/after")"
+}
+
+# expect_cursor COLUMN ROW (from 1)
+expect_cursor() {
+  local at
+  at=$(tm display -p -t e2e '#{cursor_x} #{cursor_y}')
+  [[ $at == "$(($1 - 1)) $(($2 - 1))" ]] || fail "cursor at (x y from 0) $at, expected column $1 row $2"
+}
+
+# The pane's terminal modes as tmux tracks them (alternate screen, cursor shown, keypad,
+# mouse reporting, wrapping, insert, origin).
+pane_modes() {
+  tm display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_all_flag} #{mouse_button_flag} #{mouse_standard_flag} #{wrap_flag} #{insert_flag} #{origin_flag}'
+}
+# A fresh pane's modes: main screen, cursor shown, normal keypad, no mouse, wrapping on.
+Fresh_Pane_Modes="0 1 0 0 0 0 0 0 0 1 0 0"
+
+expect_modes_restored() {
+  wait_for_exit
+  local modes
+  modes=$(pane_modes)
+  [[ $modes == "$Fresh_Pane_Modes" ]] || fail "pane modes after exit '$modes', expected '$Fresh_Pane_Modes'"
+}
+
+# expect_blank_except ROW FIRST LAST: the screen holds blanks everywhere but in these cells.
+expect_blank_except() {
+  local row=0 line
+  while IFS= read -r line; do
+    row=$((row + 1))
+    if ((row == $1)); then
+      line="${line:0:$(($2 - 1))}${line:$3}"
+    fi
+    [[ -z ${line// /} ]] || fail "row $row is not blank: '$line'"
+  done < <(screen_text)
+}

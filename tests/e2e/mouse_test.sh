@@ -1,0 +1,20 @@
+# The program turns on any-event mouse reporting with SGR coordinates; moving the pointer two
+# cells left between two reports, as the terminal sends them, closes the start-up key box.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_program tmux-256color
+wait_for_text " PRESS A KEY TO CONTINUE "
+sleep 0.2
+modes=$(pane_modes)
+read -r _ _ _ _ any sgr _ <<<"$modes"
+[[ $any == 1 && $sgr == 1 ]] || fail "mouse reporting not on (modes $modes)"
+
+# Motion with no button held (32 + 3) at column 40, row 13, then at column 38.
+send_bytes $'\e[<35;40;13M'
+sleep 0.1
+send_bytes $'\e[<35;38;13M'
+expect_exit_code 0
+expect_text 12 38 41 "Bye!"
+expect_stty_unchanged
+expect_modes_restored
+pass
