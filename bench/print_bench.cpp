@@ -119,7 +119,10 @@ void Floor_Plain_Writes(benchmark::State& state) {
   const std::string path = folder.Lpt1().string();
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) std::abort();
+  const std::size_t at_start = allocations;
   const std::string text_line(Text_Line_Bytes, 'x');
+  // The zero below only means something if this allocation was seen.
+  if (allocations == at_start) state.SkipWithError("operator new is not being counted");
   std::size_t allocations_seen = 0;
   for (auto _ : state) {
     std::size_t before = allocations;
