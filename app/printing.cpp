@@ -31,9 +31,9 @@ class Printer_Line {
     std::memcpy(chars_.data(), margin.Data(), margin_length_);
   }
 
-  void Print(std::string_view body) {
-    std::memcpy(chars_.data() + margin_length_, body.data(), body.size());
-    std::size_t length = margin_length_ + body.size();
+  void Print(const Text& body) {
+    std::memcpy(chars_.data() + margin_length_, body.Data(), body.Length());
+    std::size_t length = margin_length_ + body.Length();
     std::memcpy(chars_.data() + length, Line_End.data(), Line_End.size());
     Write({chars_.data(), length + Line_End.size()});
   }
@@ -91,8 +91,8 @@ void Print_Labels() {
 
   Printer_Line line(Margin(settings.Column));
   for (int number = settings.Start_Num; number <= settings.End_Num; ++number) {
-    line.Print(First_Line_Body(code, date_field, number).View());
-    for (const Text& body : text_bodies) line.Print(body.View());
+    line.Print(First_Line_Body(code, date_field, number));
+    for (const Text& body : text_bodies) line.Print(body);
     Printer_Line::Print_Empty();
   }
 }
