@@ -26,7 +26,8 @@ expect_text 19 27 53 "│ PRESS A KEY TO CONTINUE │"
 for row in 18 19 20; do expect_style "$row" 27 53 "default default r"; done
 expect_style 21 28 54 "default default -"
 
-send_keys Enter
+# A lone Esc, told from the start of a key sequence by its short delay.
+send_keys Escape
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_style 12 38 41 "default default b"

@@ -9,10 +9,14 @@ modes=$(pane_modes)
 read -r _ _ _ _ any sgr _ <<<"$modes"
 [[ $any == 1 && $sgr == 1 ]] || fail "mouse reporting not on (modes $modes)"
 
-# Motion with no button held (32 + 3) at column 40, row 13, then at column 38.
+# Motion with no button held (32 + 3): one cell right is inside the dead zone and gives no
+# key; then two cells left closes the box.
 send_bytes $'\e[<35;40;13M'
-sleep 0.1
-send_bytes $'\e[<35;38;13M'
+send_bytes $'\e[<35;41;13M'
+sleep 0.3
+[[ ! -f $E2E_DIR/rc ]] || fail "one cell to the right closed the box"
+expect_text 19 28 52 " PRESS A KEY TO CONTINUE "
+send_bytes $'\e[<35;39;13M'
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_stty_unchanged
