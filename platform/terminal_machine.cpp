@@ -167,6 +167,11 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
     return false;
   }
   Change_Mode(terminfo::String("smkx"), terminfo::String("rmkx"));
+  // A terminal that wraps at once would scroll when the bottom right cell is written.
+  if (terminfo::Flag("am") && !terminfo::Flag("xenl")) {
+    Change_Mode(terminfo::String("rmam"), terminfo::String("smam"));
+  }
+  // The renderer's colours give way to the terminal's own at the end.
   Change_Mode("", terminfo::String("sgr0"));
   Write_All(terminfo::String("clear"));
   Measure_Terminal();
