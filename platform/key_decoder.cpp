@@ -18,35 +18,16 @@ constexpr unsigned Shift_Bit = 1, Alt_Bit = 2, Ctrl_Bit = 4, Meta_Bit = 8;
 
 // The keys that arrive as escape sequences, with the scan codes a PC keyboard gives them
 // plain and with Shift, Ctrl or Alt (0 where it gives none).
+// clang-format off
 enum Key : std::uint8_t {
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  Page_Up,
-  Page_Down,
-  Ins,
-  Del,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Shift_Tab,
-  No_Key
+  Up, Down, Left, Right, Home, End, Page_Up, Page_Down, Ins, Del,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Shift_Tab, No_Key
 };
+// clang-format on
 struct Pc_Scans {
   std::uint8_t Plain, Shift, Ctrl, Alt;
 };
+// In the order of Key.
 constexpr std::array<Pc_Scans, No_Key> Scans = {{
     {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157},
     {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
