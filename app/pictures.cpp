@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/picture_coding.h"
 #include "console/screen.h"
 
 // The images themselves are generated from app/pictures/*.txt by tools/make_pictures.
 
 namespace {
 
-constexpr std::uint8_t Last_Foreground_Code = 15;
-constexpr std::uint8_t Last_Background_Code = 23;
-constexpr std::uint8_t Line_End_Code = 24;
-constexpr std::uint8_t Blank_Run_Code = 25;
-constexpr std::uint8_t Char_Run_Code = 26;
-constexpr std::uint8_t Blink_Toggle_Code = 27;
 constexpr std::uint8_t Blink_Bit = 0x80;
 
 // Decoding state. Cells that would fall past the end of text memory are dropped, so no image,
@@ -35,25 +30,26 @@ class Screen_Decoder {
 
  private:
   static std::size_t Operand_Count(std::uint8_t code) {
-    if (code == Blank_Run_Code) return 1;
-    if (code == Char_Run_Code) return 2;
+    if (code == picture_code::Blank_Run) return 1;
+    if (code == picture_code::Char_Run) return 2;
     return 0;
   }
 
   void Apply(std::uint8_t code, std::span<const std::uint8_t> operands) {
-    if (code <= Last_Foreground_Code) {
+    if (code <= picture_code::Last_Foreground) {
       attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | code);
-    } else if (code <= Last_Background_Code) {
-      const auto background = static_cast<std::uint8_t>((code - 16) << 4);
+    } else if (code <= picture_code::Last_Background) {
+      const auto background =
+          static_cast<std::uint8_t>((code - picture_code::First_Background) << 4);
       attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | background);
-    } else if (code == Line_End_Code) {
+    } else if (code == picture_code::Line_End) {
       line_start_ += pc::Columns;
       position_ = line_start_;
-    } else if (code == Blank_Run_Code) {
+    } else if (code == picture_code::Blank_Run) {
       Write(' ', operands[0] + 1U);
-    } else if (code == Char_Run_Code) {
+    } else if (code == picture_code::Char_Run) {
       Write(operands[1], operands[0] + 1U);
-    } else if (code == Blink_Toggle_Code) {
+    } else if (code == picture_code::Blink_Toggle) {
       attribute_ ^= Blink_Bit;
     } else {
       Write(code, 1);

@@ -24,39 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/picture_coding.h"
+#include "platform/cp437.h"
+
 namespace {
 
 constexpr int Columns = 80;
 constexpr int Rows = 25;
 constexpr std::size_t Longest_Image = 65535;  // the decoder is given a 16-bit length
-
-// Codes of the image format.
-constexpr std::uint8_t First_Background_Code = 16;
-constexpr std::uint8_t Line_End_Code = 24;
-constexpr std::uint8_t Blank_Run_Code = 25;
-constexpr std::uint8_t Char_Run_Code = 26;
-constexpr std::uint8_t Blink_Toggle_Code = 27;
-constexpr std::uint8_t First_Plain_Char = 28;
-constexpr int Longest_Run = 256;
-
-// Code page 437 from 80h upwards; 20h to 7Eh are ASCII.
-constexpr std::array<char32_t, 128> Cp437_High_Half = {
-    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
-    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
-    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
-    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
-    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
-    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
-    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
-    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
-    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
-    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
-    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
-    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
-    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
-    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
-    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
-    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
 using Grid = std::array<std::array<std::uint8_t, Columns>, Rows>;
 
@@ -78,14 +53,6 @@ class Picture_Error : public std::runtime_error {
   Picture_Error(const std::string& file, int line, const std::string& what)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + what) {}
 };
-
-std::optional<std::uint8_t> Cp437_Of(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
-  for (std::size_t index = 0; index < Cp437_High_Half.size(); ++index) {
-    if (Cp437_High_Half[index] == ch) return static_cast<std::uint8_t>(0x80 + index);
-  }
-  return std::nullopt;
-}
 
 // The code points of a UTF-8 text; nullopt when the text is not valid UTF-8.
 std::optional<std::u32string> Decode_Utf8(const std::string& text) {
@@ -193,7 +160,7 @@ class Picture_Reader {
   void Read_Characters(const Source_Line& line, Picture& picture, int row) {
     const std::u32string cells = Row_Cells(file_, line);
     for (int column = 0; column < Columns; ++column) {
-      const auto code = Cp437_Of(cells[static_cast<std::size_t>(column)]);
+      const auto code = pc::Unicode_To_Cp437(cells[static_cast<std::size_t>(column)]);
       if (!code) Fail(line, "column " + std::to_string(column + 1) + " is not in code page 437");
       picture.Characters[row][column] = *code;
     }
@@ -241,24 +208,24 @@ class Image_Encoder {
       attribute_ |= foreground;
     }
     if (((attribute_ >> 4) & 0x07) != background) {
-      Emit(static_cast<std::uint8_t>(First_Background_Code + background));
+      Emit(static_cast<std::uint8_t>(picture_code::First_Background + background));
       attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | (background << 4));
     }
     if ((attribute_ & 0x80) != (wanted & 0x80)) {
-      Emit(Blink_Toggle_Code);
+      Emit(picture_code::Blink_Toggle);
       attribute_ ^= 0x80;
     }
   }
 
   void Cells(std::uint8_t ch, int count) {
     while (count > 0) {
-      const int run = std::min(count, Longest_Run);
+      const int run = std::min(count, picture_code::Longest_Run);
       Run(ch, run);
       count -= run;
     }
   }
 
-  void Line_End() { Emit(Line_End_Code); }
+  void Line_End() { Emit(picture_code::Line_End); }
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
@@ -267,13 +234,13 @@ class Image_Encoder {
   // character that can stand alone are written cell by cell.
   void Run(std::uint8_t ch, int count) {
     const int run_cost = ch == ' ' ? 2 : 3;
-    if (ch >= First_Plain_Char && count <= run_cost) {
+    if (ch >= picture_code::First_Plain_Char && count <= run_cost) {
       for (int cell = 0; cell < count; ++cell) Emit(ch);
     } else if (ch == ' ') {
-      Emit(Blank_Run_Code);
+      Emit(picture_code::Blank_Run);
       Emit(static_cast<std::uint8_t>(count - 1));
     } else {
-      Emit(Char_Run_Code);
+      Emit(picture_code::Char_Run);
       Emit(static_cast<std::uint8_t>(count - 1));
       Emit(ch);
     }
