@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/label_settings.h"
+#include "app/pictures.h"
 #include "app/tabrino.h"
+#include "console/keys.h"
 #include "console/screen.h"
+#include "console/windows.h"
 #include "platform/virtual_machine.h"
 
 namespace {
@@ -102,6 +105,25 @@ TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
   EXPECT_EQ(machine.Cell_At(54, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(28, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(27, 21).Attr, 0x0F) << "the shadow starts one column right";
+}
+
+TEST_F(Start_Up, ClosingTheKeyBoxPutsTheTitleBackCellForCell) {
+  machine.Start_Console();
+  Detect_Display();
+  Show_Title_Screen();
+  const pc::Text_Memory title = machine.Visible_Memory();
+  const pc::Cursor_State cursor = machine.Read_Cursor();
+
+  Init_Keys();
+  Init_Windows();
+  machine.Push_Extended(68);  // F10, as any key
+  Init_Labels();
+
+  EXPECT_EQ(machine.Visible_Memory(), title);
+  EXPECT_EQ(machine.Read_Cursor().Column, cursor.Column);
+  EXPECT_EQ(machine.Read_Cursor().Row, cursor.Row);
+  EXPECT_EQ(Open_Window_Count(), 0);
+  EXPECT_EQ(machine.Keys_Left(), 0u);
 }
 
 }  // namespace
