@@ -40,24 +40,14 @@ int Hex_Digit(char ch) {
   return Decimal_Digit(ch);
 }
 
-// One or more decimal digits whose value is at most 2147483647.
-std::optional<std::uint32_t> Read_Decimal_Magnitude(Scanner& scan) {
-  if (Decimal_Digit(scan.Peek()) < 0) return std::nullopt;
+// One or more digits in the given base; nullopt when the value exceeds `largest`.
+std::optional<std::uint32_t> Read_Magnitude(Scanner& scan, int (*digit_of)(char),
+                                            std::uint64_t base, std::uint64_t largest) {
+  if (digit_of(scan.Peek()) < 0) return std::nullopt;
   std::uint64_t value = 0;
-  for (int digit; (digit = Decimal_Digit(scan.Peek())) >= 0; scan.Skip()) {
-    value = value * 10 + static_cast<std::uint64_t>(digit);
-    if (value > Largest_Decimal_Magnitude) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
-
-// One or more hexadecimal digits with at most 32 significant bits.
-std::optional<std::uint32_t> Read_Hex_Bits(Scanner& scan) {
-  if (Hex_Digit(scan.Peek()) < 0) return std::nullopt;
-  std::uint64_t value = 0;
-  for (int digit; (digit = Hex_Digit(scan.Peek())) >= 0; scan.Skip()) {
-    value = value * 16 + static_cast<std::uint64_t>(digit);
-    if (value > UINT32_MAX) return std::nullopt;
+  for (int digit; (digit = digit_of(scan.Peek())) >= 0; scan.Skip()) {
+    value = value * base + static_cast<std::uint64_t>(digit);
+    if (value > largest) return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
 }
@@ -67,7 +57,8 @@ std::optional<std::int32_t> Read_Signed_Integer(Scanner& scan) {
   bool negative = scan.Take('-');
   if (!negative) scan.Take('+');
   std::optional<std::uint32_t> bits =
-      scan.Take('$') ? Read_Hex_Bits(scan) : Read_Decimal_Magnitude(scan);
+      scan.Take('$') ? Read_Magnitude(scan, Hex_Digit, 16, UINT32_MAX)  // 32 significant bits
+                     : Read_Magnitude(scan, Decimal_Digit, 10, Largest_Decimal_Magnitude);
   if (!bits) return std::nullopt;
   // Negation works on the 32 bits, so "-$80000000" stays the smallest value.
   std::uint32_t value = negative ? 0u - *bits : *bits;
