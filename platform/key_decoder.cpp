@@ -371,10 +371,7 @@ Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {
 Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start, bool alt,
                                           bool final) {
   std::size_t size = in.size();
-  if (start == size) {
-    if (!final) return {};
-    return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(Alt_Bracket_Scan)};
-  }
+  if (start == size) return Bare_Introducer(alt, final, Alt_Bracket_Scan);
   unsigned modifiers = alt ? Alt_Bit : 0;
   if (in[start] == '[') {  // the Linux console's F1 to F5: CSI [ A to CSI [ E
     if (start + 1 == size) return final ? Step{size, std::nullopt} : Step{};
@@ -391,10 +388,7 @@ Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start
   for (std::size_t at = start; at < size; ++at) {
     char ch = in[at];
     if (Is_Final_Byte(ch) || ch == '$') {
-      std::string_view whole = in.substr(alt ? 1 : 0, at + 1 - (alt ? 1 : 0));
-      if (const Sequence* known = Find_Sequence(whole)) {
-        return {at + 1, Key_Event(static_cast<Key>(known->Key), known->Modifiers | modifiers)};
-      }
+      if (auto named = Named_Sequence(in, at, alt, modifiers)) return *named;
       return {at + 1, Interpret_Csi(in.substr(start, at - start), ch, modifiers)};
     }
     // A control or 8-bit byte breaks the sequence; it starts afresh.
@@ -406,19 +400,13 @@ Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start
 Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start, bool alt,
                                           bool final) {
   std::size_t size = in.size();
-  if (start == size) {
-    if (!final) return {};
-    return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(Alt_O_Scan)};
-  }
+  if (start == size) return Bare_Introducer(alt, final, Alt_O_Scan);
   unsigned modifiers = alt ? Alt_Bit : 0;
   for (std::size_t at = start; at < size; ++at) {
     char ch = in[at];
     if (Is_Parameter_Byte(ch)) continue;
     if (!Is_Final_Byte(ch)) return {at, std::nullopt};
-    std::string_view whole = in.substr(alt ? 1 : 0, at + 1 - (alt ? 1 : 0));
-    if (const Sequence* known = Find_Sequence(whole)) {
-      return {at + 1, Key_Event(static_cast<Key>(known->Key), known->Modifiers | modifiers)};
-    }
+    if (auto named = Named_Sequence(in, at, alt, modifiers)) return *named;
     Fields fields;
     if (!Parse_Fields(in.substr(start, at - start), fields)) return {at + 1, std::nullopt};
     modifiers |= Modifier_Bits(fields[fields.Count - 1]);
@@ -434,6 +422,19 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
     return {at + 1, Key_Event(Letter_Key(ch), modifiers)};
   }
   return final ? Step{size, std::nullopt} : Step{};
+}
+
+Key_Decoder::Step Key_Decoder::Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan) {
+  if (!final) return {};
+  return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(alt_scan)};
+}
+
+std::optional<Key_Decoder::Step> Key_Decoder::Named_Sequence(std::string_view in, std::size_t last,
+                                                             bool alt, unsigned modifiers) const {
+  std::size_t from = alt ? 1 : 0;  // after ESC ESC the sequence starts at the second Esc
+  const Sequence* known = Find_Sequence(in.substr(from, last + 1 - from));
+  if (!known) return std::nullopt;
+  return Step{last + 1, Key_Event(static_cast<Key>(known->Key), known->Modifiers | modifiers)};
 }
 
 const Key_Decoder::Sequence* Key_Decoder::Find_Sequence(std::string_view bytes) const {

@@ -66,6 +66,11 @@ class Key_Decoder {
                                               unsigned modifiers);
   std::optional<Terminal_Event> Mouse_Report(std::string_view fields, char final_byte);
   const Sequence* Find_Sequence(std::string_view bytes) const;
+  // ESC [ or ESC O with nothing after it (Alt with the bracket or the letter O).
+  static Step Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan);
+  // The sequence ending at `last`, when terminfo or the built-in list names it.
+  std::optional<Step> Named_Sequence(std::string_view in, std::size_t last, bool alt,
+                                     unsigned modifiers) const;
 
   std::vector<Sequence> sequences_;
   std::string pending_;  // an incomplete tail, waiting for more bytes or the Esc delay
