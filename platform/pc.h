@@ -54,6 +54,9 @@ enum class Mouse_Button : std::uint8_t { Left = 0, Right = 1 };
 // 5 access denied) and of a failed write (150 + critical-error code: 152, 159, 160).
 using Dos_Error = std::uint8_t;
 
+// The device information word DOS gives for LPT1: a character device.
+constexpr std::uint16_t Printer_Device_Word = 0x80C0;
+
 // Fixed code locations for run-time error reports, in segment:offset form.
 struct Code_Location {
   std::uint16_t Segment;

@@ -136,7 +136,7 @@ class Terminal_Machine final : public Machine {
   bool scan_code_due_ = false;
   bool mouse_reporting_ = false;
   bool tone_sounding_ = false;
-  std::uint16_t device_info_ = 0x80C0;  // a character device, as DOS reports LPT1
+  std::uint16_t device_info_ = Printer_Device_Word;
   int terminal_rows_ = Standard_Rows;
   int terminal_columns_ = Columns;
   // The cursor as last shown; no look yet when the terminal's own cursor is untouched.

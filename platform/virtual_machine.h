@@ -133,7 +133,7 @@ class Virtual_Machine : public Machine {
   std::optional<std::size_t> failing_write_;
   Dos_Error write_error_ = 0;
   bool printer_opened_ = false;
-  std::uint16_t device_info_ = 0x80C0;  // a character device, as DOS reports LPT1
+  std::uint16_t device_info_ = Printer_Device_Word;
   std::uint32_t free_block_ = 0x7FFFFFFF;
   std::string stdout_;
 };
