@@ -1,0 +1,264 @@
+#pragma once
+
+// The forms-input engine: one table of numbered input fields, each with a screen position, four
+// neighbour links, a mask, a type bound to a caller's variable, a range and entry rules; the
+// validation of field texts with pop-up messages; and the input loop.
+//
+// A caller works in one fixed order: Create_Fields, the definition operations, Run_Form,
+// Dispose_fields. Misuse never returns: Report_Form_Error shows one line on row 25, waits for a
+// key and ends the program with exit code 10.
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <variant>
+
+#include "console/keys.h"
+#include "dates/dates.h"
+#include "text/number_text.h"
+#include "text/short_string.h"
+
+// --- Character sets over the 256 codes.
+using Character_Set = std::bitset<256>;
+Character_Set Make_Character_Set(std::string_view chars);
+// Holds only the character 0: as an allowed set it allows all, as a refused set it refuses none.
+inline constexpr Character_Set No_Restriction{1};
+// Holds only ".".
+inline constexpr Character_Set Decimal_Point_Set{1ULL << '.'};
+
+// --- Limits.
+constexpr std::uint8_t Max_Tables = 1;
+constexpr std::uint8_t MaxInputFields = 15;
+
+// --- Field types.
+constexpr std::uint8_t Text_Type = 1;
+constexpr std::uint8_t Byte_Type = 2;
+constexpr std::uint8_t Word_Type = 3;
+constexpr std::uint8_t Int_Type = 4;
+constexpr std::uint8_t Long_Type = 5;
+constexpr std::uint8_t Real_Type = 6;
+constexpr std::uint8_t Date_Type = 9;
+constexpr std::uint8_t Yes_No_Type = 10;
+
+// --- Rule flags of Set_Default_Rules and Set_Field_Options; bits 5 to 15 are ignored.
+constexpr std::uint16_t May_Be_Empty_Flag = 1;
+constexpr std::uint16_t Blank_When_Zero_Flag = 2;
+constexpr std::uint16_t Right_To_Left_Flag = 4;
+constexpr std::uint16_t Erase_On_First_Key_Flag = 8;
+constexpr std::uint16_t Advance_When_Full_Flag = 16;
+
+// --- Refresh codes a hook may leave: 0 nothing, 1 reload and redraw the current field,
+// 2 reload and redraw every field, 99 as 2 and then end the form; others do nothing.
+using Refresh_Code = std::uint8_t;
+using Field_ID = std::uint8_t;
+
+// --- Hooks, replaceable procedures with in-out arguments.
+using Field_Hook = void (*)(Field_ID& field, Refresh_Code& refresh);
+using Key_Hook_Procedure = void (*)(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
+using Insert_Hook_Procedure = void (*)(bool insert_mode);
+
+void Default_Field_Hook(Field_ID& field, Refresh_Code& refresh);
+void Default_Key_Hook(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
+// Line cursor in insert mode, block cursor in overwrite mode.
+void Default_Insert_Hook(bool insert_mode);
+
+// --- A text variable of any capacity, reached by reference. Writing cuts to its capacity.
+class Text_Variable {
+ public:
+  Text_Variable() = default;
+  template <std::size_t Capacity>
+  Text_Variable(Short_String<Capacity>& variable)  // NOLINT: binding any capacity is the point
+      : object_(&variable),
+        read_([](const void* object) {
+          return Screen_Text(static_cast<const Short_String<Capacity>*>(object)->View());
+        }),
+        write_([](void* object, std::string_view text) {
+          static_cast<Short_String<Capacity>*>(object)->Assign(text);
+        }) {}
+
+  Screen_Text Read() const { return object_ ? read_(object_) : Screen_Text(); }
+  void Write(std::string_view text) const {
+    if (object_) write_(object_, text);
+  }
+
+ private:
+  void* object_ = nullptr;
+  Screen_Text (*read_)(const void*) = nullptr;
+  void (*write_)(void*, std::string_view) = nullptr;
+};
+
+// The caller's variable a field edits; which member is set follows Field_Type (a date is a
+// Day_Number, a word a 16-bit unsigned: both are std::uint16_t).
+using Bound_Variable_Ref = std::variant<std::monostate, Text_Variable, std::uint8_t*,
+                                        std::uint16_t*, std::int16_t*, std::int32_t*, Real*, bool*>;
+
+// --- The range of a field: only the members of its own type.
+struct No_Range {};
+struct Byte_Range {
+  std::uint8_t Byte_Max = 255, Byte_Min = 0;
+};
+struct Word_Range {
+  std::uint16_t Word_Max = 65535, Word_Min = 0;
+};
+struct Int_Range {
+  std::int16_t Int_Max = 32767, Int_Min = -32768;
+};
+struct Long_Range {
+  std::int32_t Long_Max = 2147483647, Long_Min = -2147483647 - 1;
+};
+struct Real_Range {
+  Real Real_Max = 0, Real_Min = 0;
+};
+struct Date_Range {
+  std::uint8_t Date_Format = 1;  // 1 to 6
+  Day_Number Date_Max = 65535, Date_Min = 0;
+};
+using Field_Range =
+    std::variant<No_Range, Byte_Range, Word_Range, Int_Range, Long_Range, Real_Range, Date_Range>;
+
+struct Field_Record {
+  Field_ID Up_Link = 0;
+  Field_ID Down_Link = 0;
+  Field_ID Left_Link = 0;
+  Field_ID Right_Link = 0;
+  std::uint8_t X = 1;
+  std::uint8_t Y = 1;
+  Screen_Text Message_Text;
+  std::uint8_t Message_X = 81;  // 81: no message; 0: centred
+  std::uint8_t Message_Y = 0;
+  std::uint8_t Cursor_X = 1;
+  std::uint8_t Cursor_Index = 0;
+  std::uint8_t Input_Positions = 0;
+  Screen_Text Value_Text;
+  Screen_Text Mask;
+  bool Right_To_Left = false;
+  std::uint8_t Decimals = 0;
+  bool May_Be_Empty = false;
+  bool Blank_When_Zero = false;
+  bool Erase_On_First_Key = false;
+  bool Advance_When_Full = false;
+  Character_Set Allowed_Chars = No_Restriction;
+  Character_Set Refused_Chars = No_Restriction;
+  bool Rules_Applied = false;
+  std::uint8_t Field_Type = 0;
+  Bound_Variable_Ref Bound_Variable;
+  Field_Range Range;
+};
+
+struct Form_Table {
+  // IDs 0 to 15; 0 is a spare record allocated with the others that nothing binds or shows.
+  std::array<std::unique_ptr<Field_Record>, MaxInputFields + 1> Fields;
+  std::uint8_t Active_Fg = 15;
+  std::uint8_t Active_Bg = 1;
+  std::uint8_t Inactive_Fg = 1;
+  std::uint8_t Inactive_Bg = 7;
+  std::uint8_t Message_Fg = 14;
+  std::uint8_t Message_Bg = 4;
+  std::uint8_t Field_Count = 15;
+  Field_ID Current_Field = 1;
+  bool Esc_Exit_Enabled = true;
+  bool Fields_Created = false;
+  bool All_Shown = false;
+  bool Error_Beep_Enabled = true;
+  char Fill_Char = ' ';
+  std::uint8_t Prompt_Row = 24;
+  bool Insert_Mode = true;
+  Field_Hook Leave_Hook = Default_Field_Hook;
+  Field_Hook Enter_Hook = Default_Field_Hook;
+  Key_Hook_Procedure Key_Hook = Default_Key_Hook;
+  Insert_Hook_Procedure Insert_Hook = Default_Insert_Hook;
+  Key_Code Finish_Key = keys::F10;
+};
+
+struct Default_Rule_Set {
+  bool May_Be_Empty = true;
+  bool Blank_When_Zero = true;
+  bool Right_To_Left = false;
+  bool Erase_On_First_Key = false;
+  bool Advance_When_Full = false;
+};
+
+struct Form_State {
+  std::uint8_t Active_Table = 1;
+  bool Tables_Created = false;
+  std::uint8_t Table_Count = 0;
+  // Numbered from 1: Tables[0] is table 1.
+  std::array<std::unique_ptr<Form_Table>, Max_Tables> Tables;
+  Key_Code Last_Key = 0;
+  bool First_Key_Pending = false;
+  Field_ID Step_Start_Field = 0;
+  Default_Rule_Set Default_Rules;
+  Character_Set Default_Allowed = No_Restriction;
+  Character_Set Default_Refused = No_Restriction;
+};
+
+// The engine-wide state, one for the whole program.
+extern Form_State Form;
+
+// --- Reaching the records. Active_Form_Table and Field_Of are for code that has already
+// checked (a table exists; the ID is 0 to Field_Count of a table with fields); Find_Field
+// answers nullptr for anything else, so unchecked callers stay inside the records.
+Form_Table& Active_Form_Table();
+Field_Record* Find_Field(Field_ID id);
+Field_Record& Field_Of(Field_ID id);
+
+// --- Tables and field records.
+void Init_Form_Engine();
+void Create_Tables(std::uint8_t count);
+void Create_Fields(std::uint8_t count);
+void Dispose_fields();
+void Check_Field_ID(Field_ID id);
+void Set_Table_Defaults(Form_Table& table);
+[[noreturn]] void Report_Form_Error(Real value, std::uint8_t code);
+// The text of an error line, as Report_Form_Error writes it.
+Text Form_Error_Text(Real value, std::uint8_t code);
+
+// --- Field definition.
+void Set_Form_Colours(std::uint8_t active_fg, std::uint8_t active_bg, std::uint8_t inactive_fg,
+                      std::uint8_t inactive_bg, std::uint8_t message_fg, std::uint8_t message_bg);
+void Enable_Esc_Exit(bool on);
+void Enable_Error_Beep(bool on);
+void Set_Enter_Hook(Field_Hook hook);
+void Set_Default_Rules(std::uint16_t flags);
+void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID right,
+               std::uint8_t x, std::uint8_t y);
+void Apply_Default_Rules(Field_ID id);
+void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& allowed,
+                       const Character_Set& refused);
+void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask);
+void Bind_Byte_Field(Field_ID id, std::uint8_t& variable, const Text& mask, std::uint8_t min,
+                     std::uint8_t max);
+void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::int16_t min,
+                    std::int16_t max);
+void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, const Text& mask,
+                     Day_Number min, Day_Number max);
+
+// --- Masks, field text and display.
+bool Is_Mask_Char(std::uint8_t ch);  // "!", "#", "&", "*", "@"
+std::uint8_t Count_Input_Positions(const Text& mask);
+std::uint8_t Next_Input_Index(const Text& text, const Text& mask);
+std::uint8_t Last_Input_Index(const Text& mask);
+Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
+void Place_Cursor(Field_ID id);
+void Draw_Field_Active(Field_ID id);
+void Draw_Field_Inactive(Field_ID id);
+void Show_All_Fields();
+// Whether a typed key suits the mask character (upper-casing for "!" and "&" done before).
+bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key);
+
+// --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
+void Error_Beep();
+Key_Code Invalid_Number_Message();
+Key_Code Date_Format_Message(Date_Format format);
+Key_Code Range_Message(const Text& lowest, const Text& highest);
+Screen_Text Load_Field_Text(Field_ID id);
+void Store_Field(Field_ID id);
+void Validate_Field(Field_ID id, std::uint8_t& status);
+
+// --- The input loop.
+void Run_Form(Field_ID start_field);
+void Clear_Field(Field_ID id);
+void Erase_All_Fields();
