@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "forms/forms.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ void Start_Up() {
   Detect_Display();
   Init_Keys();
   Init_Windows();
+  Init_Form_Engine();
   Open_Printer_Channel();
   Init_Labels();
   Hide_Cursor();

@@ -202,6 +202,7 @@ extern Form_State Form;
 // checked (a table exists; the ID is 0 to Field_Count of a table with fields); Find_Field
 // answers nullptr for anything else, so unchecked callers stay inside the records.
 Form_Table& Active_Form_Table();
+Form_Table* Find_Form_Table();  // nullptr when no table exists
 Field_Record* Find_Field(Field_ID id);
 Field_Record& Field_Of(Field_ID id);
 

@@ -105,6 +105,9 @@ TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
   EXPECT_EQ(machine.Cell_At(54, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(28, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(27, 21).Attr, 0x0F) << "the shadow starts one column right";
+  // The form engine's start-up hid the cursor before the title.
+  EXPECT_EQ(machine.Read_Cursor().Start_Line, 14);
+  EXPECT_EQ(machine.Read_Cursor().End_Line, 0);
 }
 
 TEST_F(Start_Up, ClosingTheKeyBoxPutsTheTitleBackCellForCell) {

@@ -1,1 +1,0 @@
-// The forms-input engine: records, definition, masks, validation and the input loop.

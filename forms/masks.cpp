@@ -1,0 +1,145 @@
+#include <algorithm>
+
+#include "console/screen.h"
+#include "forms/forms.h"
+
+namespace {
+
+bool Is_Number_Char(Key_Code key) {
+  return key == '-' || key == '.' || (key >= '0' && key <= '9');
+}
+
+bool Is_Letter_Char(Key_Code key) {
+  return key == ' ' || key == ',' || key == '.' || key == ':' || key == ';' ||
+         (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+}
+
+bool Is_Printable(Key_Code key) {
+  return key >= 32 && key <= 126;
+}
+
+char Fill_Char() {
+  const Form_Table* table = Find_Form_Table();
+  return table != nullptr ? table->Fill_Char : ' ';
+}
+
+std::uint8_t U8(std::size_t value) {
+  return static_cast<std::uint8_t>(value);
+}
+
+void Draw_Field(Field_ID id, bool active) {
+  const Field_Record* field = Find_Field(id);
+  if (field == nullptr) return;
+  const Form_Table& table = Active_Form_Table();
+  Put_Text_At(field->X, field->Y, active ? table.Active_Fg : table.Inactive_Fg,
+              active ? table.Active_Bg : table.Inactive_Bg,
+              Merge_Mask(field->Value_Text, field->Mask, field->Right_To_Left));
+}
+
+}  // namespace
+
+bool Is_Mask_Char(std::uint8_t ch) {
+  return ch == '!' || ch == '#' || ch == '&' || ch == '*' || ch == '@';
+}
+
+std::uint8_t Count_Input_Positions(const Text& mask) {
+  return U8(std::count_if(mask.View().begin(), mask.View().end(),
+                          [](char ch) { return Is_Mask_Char(static_cast<std::uint8_t>(ch)); }));
+}
+
+std::uint8_t Next_Input_Index(const Text& text, const Text& mask) {
+  std::size_t positions = 0;
+  for (std::size_t index = 1; index <= mask.Length(); ++index) {
+    if (Is_Mask_Char(mask[index - 1])) ++positions;
+    if (positions > text.Length()) return U8(index);
+  }
+  return U8(mask.Length() + 1);
+}
+
+std::uint8_t Last_Input_Index(const Text& mask) {
+  for (std::size_t index = mask.Length(); index >= 1; --index) {
+    if (Is_Mask_Char(mask[index - 1])) return U8(index);
+  }
+  return 0;
+}
+
+Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) {
+  const char fill = Fill_Char();
+  const std::size_t length = std::min<std::size_t>(mask.Length(), Screen_Text::Max_Length);
+  char merged[Screen_Text::Max_Length];
+  if (right_to_left) {
+    std::size_t from_end = value.Length();  // value character number, from 1
+    for (std::size_t index = mask.Length(); index >= 1; --index) {
+      char shown = static_cast<char>(mask[index - 1]);
+      if (Is_Mask_Char(mask[index - 1])) {
+        shown = from_end > 0 ? static_cast<char>(value[from_end - 1]) : fill;
+        if (from_end > 0) --from_end;
+      }
+      if (index <= length) merged[index - 1] = shown;
+    }
+  } else {
+    std::size_t literals = 0;
+    for (std::size_t index = 1; index <= length; ++index) {
+      std::uint8_t ch = mask[index - 1];
+      if (!Is_Mask_Char(ch)) {
+        ++literals;
+        merged[index - 1] = static_cast<char>(ch);
+        continue;
+      }
+      std::size_t number = index - literals;
+      merged[index - 1] = number <= value.Length() ? static_cast<char>(value[number - 1]) : fill;
+    }
+  }
+  return Screen_Text(std::string_view(merged, length));
+}
+
+void Place_Cursor(Field_ID id) {
+  Field_Record* field = Find_Field(id);
+  if (field == nullptr) return;
+  if (field->Right_To_Left) {
+    field->Cursor_X = U8(field->X - 1 + Last_Input_Index(field->Mask));
+    field->Cursor_Index = U8(field->Value_Text.Length());
+    return;
+  }
+  std::size_t index = field->Value_Text.Empty() ? 1 : field->Value_Text.Length() + 1;
+  field->Cursor_Index = U8(std::min<std::size_t>(index, field->Input_Positions));
+  std::size_t column = Next_Input_Index(field->Value_Text, field->Mask);
+  if (column > field->Mask.Length()) --column;
+  field->Cursor_X = U8(column + field->X - 1);
+}
+
+void Draw_Field_Active(Field_ID id) {
+  Draw_Field(id, true);
+}
+
+void Draw_Field_Inactive(Field_ID id) {
+  Draw_Field(id, false);
+}
+
+void Show_All_Fields() {
+  Form_Table& table = Active_Form_Table();
+  for (Field_ID id = 1; id <= table.Field_Count; ++id) {
+    Field_Record* field = Find_Field(id);
+    if (field == nullptr) continue;  // a table without fields has nothing to show
+    field->Value_Text = Load_Field_Text(id);
+    Place_Cursor(id);
+    Draw_Field_Inactive(id);
+  }
+  table.All_Shown = true;
+}
+
+bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key) {
+  switch (mask_char) {
+    case '#':
+      return Is_Number_Char(key);
+    case '@':
+      return Is_Letter_Char(key);
+    case '&':
+      return key == 'N' || key == 'Y';
+    case '!':
+    case '*':
+      return Is_Printable(key);
+    default:
+      return false;
+  }
+}

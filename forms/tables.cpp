@@ -1,0 +1,202 @@
+#include <cstddef>
+
+#include "console/screen.h"
+#include "console/windows.h"
+#include "forms/forms.h"
+#include "platform/pc.h"
+
+Form_State Form;
+
+namespace {
+
+constexpr std::uint8_t Error_Row = 25;
+constexpr std::uint8_t Error_Fg = 0;
+constexpr std::uint8_t Error_Bg = 7;
+constexpr int Error_Exit_Code = 10;
+
+Text Number_Text(Real value) {
+  return Real_To_Text(value, 0);
+}
+
+// Asks the heap before an allocation; a block too small is fatal.
+void Check_Heap_For(std::size_t bytes) {
+  if (pc::The_Machine().Largest_Free_Block() < bytes) {
+    Report_Form_Error(static_cast<Real>(bytes), 2);
+  }
+}
+
+void Reset_Field(Field_Record& field, Field_ID id) {
+  field.Message_Text.Clear();
+  field.Message_X = 81;
+  field.Message_Y = 0;
+  field.Field_Type = 0;
+  field.Bound_Variable = std::monostate{};
+  field.Input_Positions = 0;
+  field.Value_Text.Clear();
+  field.Mask.Clear();
+  field.Right_To_Left = false;
+  field.Rules_Applied = false;
+  // A link that no Add_Field stores keeps the cursor in its own field.
+  field.Up_Link = field.Down_Link = field.Left_Link = field.Right_Link = id;
+}
+
+}  // namespace
+
+void Default_Field_Hook(Field_ID&, Refresh_Code&) {}
+
+void Default_Key_Hook(Key_Code&, Field_ID&, Refresh_Code&) {}
+
+void Default_Insert_Hook(bool insert_mode) {
+  if (insert_mode) {
+    Line_Cursor();
+  } else {
+    Block_Cursor();
+  }
+}
+
+Character_Set Make_Character_Set(std::string_view chars) {
+  Character_Set set;
+  for (char ch : chars) set.set(static_cast<std::uint8_t>(ch));
+  return set;
+}
+
+Form_Table* Find_Form_Table() {
+  if (!Form.Tables_Created || Form.Active_Table < 1 || Form.Active_Table > Max_Tables) {
+    return nullptr;
+  }
+  return Form.Tables[Form.Active_Table - 1].get();
+}
+
+Form_Table& Active_Form_Table() {
+  Form_Table* table = Find_Form_Table();
+  if (table == nullptr) Report_Form_Error(0, 14);
+  return *table;
+}
+
+Field_Record* Find_Field(Field_ID id) {
+  Form_Table* table = Find_Form_Table();
+  if (table == nullptr || !table->Fields_Created || id > table->Field_Count) return nullptr;
+  return table->Fields[id].get();
+}
+
+Field_Record& Field_Of(Field_ID id) {
+  Field_Record* field = Find_Field(id);
+  if (field == nullptr) {
+    Check_Field_ID(id);  // reports why there is no such record
+    Report_Form_Error(id, 4);
+  }
+  return *field;
+}
+
+void Init_Form_Engine() {
+  Hide_Cursor();
+  Form.Active_Table = 1;
+  Form.Tables_Created = false;
+}
+
+void Create_Tables(std::uint8_t count) {
+  // The engine holds one table; any other count would leave it without a usable one.
+  if (count < 1 || count > Max_Tables) Report_Form_Error(count, 13);
+  for (std::size_t number = 1; number <= count; ++number) {
+    Check_Heap_For(sizeof(Form_Table));
+    Form.Tables[number - 1] = std::make_unique<Form_Table>();
+    Set_Table_Defaults(*Form.Tables[number - 1]);
+  }
+  Form.Table_Count = count;
+  Form.Tables_Created = true;
+}
+
+void Create_Fields(std::uint8_t count) {
+  if (!Form.Tables_Created) Create_Tables(1);
+  if (count < 1 || count > MaxInputFields) Report_Form_Error(count, 1);
+  Form_Table& table = Active_Form_Table();
+  if (table.Fields_Created) Report_Form_Error(0, 11);
+  for (Field_ID id = 0; id <= count; ++id) {
+    Check_Heap_For(sizeof(Field_Record));
+    table.Fields[id] = std::make_unique<Field_Record>();
+    Reset_Field(*table.Fields[id], id);
+  }
+  table.Field_Count = count;
+  table.Fields_Created = true;
+}
+
+void Dispose_fields() {
+  Form_Table& table = Active_Form_Table();
+  if (!table.Fields_Created) Report_Form_Error(0, 10);
+  for (auto& field : table.Fields) field.reset();
+  Set_Table_Defaults(table);
+}
+
+void Check_Field_ID(Field_ID id) {
+  const Form_Table& table = Active_Form_Table();
+  if (!table.Fields_Created) Report_Form_Error(0, 3);
+  if (id == 0 || id > table.Field_Count) Report_Form_Error(id, 4);
+}
+
+void Set_Table_Defaults(Form_Table& table) {
+  auto fields = std::move(table.Fields);
+  table = Form_Table{};
+  table.Fields = std::move(fields);
+}
+
+Text Form_Error_Text(Real value, std::uint8_t code) {
+  Text text;
+  switch (code) {
+    case 1:
+      text = "Error 1: Invalid value of ";
+      text.Append(Number_Text(value).View());
+      text.Append(" in Create_Fields with a MaxInputFields of ");
+      text.Append(Number_Text(MaxInputFields).View());
+      return text;
+    case 2:
+      text = "Error 2 : Insufficient Memory on Heap. Available ";
+      text.Append(Number_Text(static_cast<Real>(pc::The_Machine().Largest_Free_Block())).View());
+      text.Append(". Required ");
+      text.Append(Number_Text(value).View());
+      return text;
+    case 3:
+      return "Error 3 : Field operation not allowed before before Create_Fields";
+    case 4:
+      text = "Error 4 : Field ID: ";
+      text.Append(Number_Text(value).View());
+      text.Append(" out of range");
+      return text;
+    case 5:
+      text = "Error 5 : cannot change fields, invalid target field ID: ";
+      break;
+    case 6:
+      text = "Error 6 : Invalid X or Y value defined in Add_Field ID: ";
+      break;
+    case 7:
+      return "Error 7 : Cannot Add_message before calling Add_Field";
+    case 8:
+      text = "Error 8 : Cannot Add_Message, invalid Field ID: ";
+      break;
+    case 9:
+      text = "Error 9 : Invalid X or Y coordinate defined in Add_Message ID: ";
+      break;
+    case 10:
+      return "Error 10 : Cannot Dispose_fields, no fields exist";
+    case 11:
+      return "Error 11 : Cannot Create_Fields - fields already created, reset with Dispose_fields";
+    case 12:
+      return "Error 12 : Use Create_Tables before Activate_Table";
+    case 13:
+      return "Error 13 : Cannot Activate_Table - Table outside range";
+    case 14:
+      return "Error 14 : call Create_Tables or Create_Fields first";
+    default:
+      return "Aborting";
+  }
+  // The messages that end in the value.
+  text.Append(Number_Text(value).View());
+  return text;
+}
+
+void Report_Form_Error(Real value, std::uint8_t code) {
+  Put_Text_At(1, Error_Row, Error_Fg, Error_Bg, Form_Error_Text(value, code));
+  // The key only ends the wait; it stays unread.
+  while (!pc::The_Machine().Key_Available()) {
+  }
+  pc::The_Machine().Exit(Error_Exit_Code);
+}

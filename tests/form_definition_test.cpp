@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/form_fixture.h"
+
+namespace {
+
+using Field_Definition = Form_Engine;
+
+Int_Range Int_Range_Of(const Field_Record& field) {
+  return std::get<Int_Range>(field.Range);
+}
+
+TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
+  struct Case {
+    std::int16_t Min, Max, Expected_Min, Expected_Max;
+  };
+  const Case int_cases[] = {{0, 0, -32768, 32767},       {0, 9999, 0, 9999}, {-5, 0, -5, 32767},
+                            {10, 5, 10, 32767},          {-9, -2, -9, -2},   {-3, -7, -3, 32767},
+                            {32767, 32767, 32767, 32767}};
+  Create_Fields(1);
+  std::int16_t variable = 0;
+  for (const Case& c : int_cases) {
+    SCOPED_TRACE(std::to_string(c.Min) + " to " + std::to_string(c.Max));
+    Bind_Int_Field(1, variable, "####", c.Min, c.Max);
+    EXPECT_EQ(Int_Range_Of(Field_Of(1)).Int_Min, c.Expected_Min);
+    EXPECT_EQ(Int_Range_Of(Field_Of(1)).Int_Max, c.Expected_Max);
+  }
+  struct Byte_Case {
+    std::uint8_t Min, Max, Expected_Min, Expected_Max;
+  };
+  std::uint8_t byte = 0;
+  for (Byte_Case c : {Byte_Case{0, 0, 0, 255}, Byte_Case{10, 5, 10, 255}, Byte_Case{0, 50, 0, 50},
+                      Byte_Case{7, 7, 7, 7}, Byte_Case{3, 0, 3, 255}}) {
+    Bind_Byte_Field(1, byte, "##", c.Min, c.Max);
+    const Byte_Range range = std::get<Byte_Range>(Field_Of(1).Range);
+    EXPECT_EQ(range.Byte_Min, c.Expected_Min);
+    EXPECT_EQ(range.Byte_Max, c.Expected_Max);
+  }
+}
+
+TEST_F(Field_Definition, DateRangeFormatAndDefaultMasks) {
+  struct Case {
+    Date_Format Format;
+    Day_Number Min, Max, Expected_Max;
+    std::string Mask, Expected_Mask;
+    std::uint8_t Positions;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 65535, "", "##/##/##", 6},
+      {5, 0, 0, 65535, "", "##/##/##", 6},
+      {2, 0, 0, 65535, "", "##/##/####", 8},
+      {6, 0, 0, 65535, "", "##/##/####", 8},
+      {3, 0, 0, 65535, "", "##/##", 4},
+      {4, 0, 0, 65535, "", "##/####", 6},
+      {1, 100, 50, 65535, "##-##-##", "##-##-##", 6},
+      {1, 10, 3000, 3000, "", "##/##/##", 6},
+      // A format without a default mask keeps the mask the field had.
+      {7, 0, 0, 65535, "", "##/##/##", 6},
+  };
+  Create_Fields(1);
+  Day_Number day = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("format " + std::to_string(c.Format) + " mask " + c.Mask);
+    Bind_Date_Field(1, day, c.Format, Text(c.Mask), c.Min, c.Max);
+    const Field_Record& field = Field_Of(1);
+    const Date_Range range = std::get<Date_Range>(field.Range);
+    EXPECT_EQ(field.Field_Type, Date_Type);
+    EXPECT_EQ(range.Date_Format, c.Format);
+    EXPECT_EQ(range.Date_Min, c.Min);
+    EXPECT_EQ(range.Date_Max, c.Expected_Max);
+    EXPECT_EQ(field.Mask.Str(), c.Expected_Mask);
+    EXPECT_EQ(field.Input_Positions, c.Positions);
+  }
+}
+
+TEST_F(Field_Definition, DefaultMasksOfNumberAndTextBindings) {
+  Create_Fields(3);
+  std::uint8_t byte = 0;
+  std::int16_t number = 0;
+  Short_String<20> text;
+  Bind_Byte_Field(1, byte, "", 0, 0);
+  Bind_Int_Field(2, number, "", 0, 0);
+  Bind_Text_Field(3, text, "");
+  EXPECT_EQ(Field_Of(1).Mask, "###");
+  EXPECT_EQ(Field_Of(1).Input_Positions, 3);
+  EXPECT_EQ(Field_Of(2).Mask, "######");
+  EXPECT_EQ(Field_Of(2).Input_Positions, 6);
+  EXPECT_EQ(Field_Of(3).Mask, "");
+  EXPECT_EQ(Field_Of(3).Input_Positions, 0);
+  // A mask is cut to 80 characters.
+  Bind_Text_Field(3, text, Text(std::string(100, '*')));
+  EXPECT_EQ(Field_Of(3).Mask.Length(), 80u);
+  EXPECT_EQ(Field_Of(3).Input_Positions, 80);
+}
+
+TEST_F(Field_Definition, InitialTextsOfTheBindings) {
+  struct Case {
+    std::string Name;
+    std::function<void()> Bind;
+    std::string Expected;
+  };
+  static Day_Number date;
+  static std::int16_t number;
+  static std::uint8_t byte;
+  static Short_String<30> line;
+  Create_Fields(1);
+  Set_Default_Rules(0);  // zeros show
+  const Case cases[] = {
+      {"date 0",
+       [] {
+         date = 0;
+         Bind_Date_Field(1, date, 1, "", 0, 0);
+       },
+       ""},
+      {"date format 1",
+       [] {
+         date = Date_Text_To_Day("12/25/91", 1);
+         Bind_Date_Field(1, date, 1, "", 0, 0);
+       },
+       "122591"},
+      {"date format 6",
+       [] {
+         date = Date_Text_To_Day("12/25/91", 1);
+         Bind_Date_Field(1, date, 6, "", 0, 0);
+       },
+       "25121991"},
+      {"integer",
+       [] {
+         number = -42;
+         Bind_Int_Field(1, number, "", 0, 0);
+       },
+       "-42"},
+      {"integer 0",
+       [] {
+         number = 0;
+         Bind_Int_Field(1, number, "", 0, 0);
+       },
+       "0"},
+      {"byte",
+       [] {
+         byte = 200;
+         Bind_Byte_Field(1, byte, "", 0, 0);
+       },
+       "200"},
+      {"text",
+       [] {
+         line = "Hello, world";
+         Bind_Text_Field(1, line, "*****");
+       },
+       "Hello, world"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Bind();
+    EXPECT_EQ(Field_Of(1).Value_Text.Str(), c.Expected);
+  }
+}
+
+TEST_F(Field_Definition, TheDefaultRulesReachFieldsAtTheirFirstBinding) {
+  Create_Fields(4);
+  std::int16_t a = 0, b = 0, c = 0;
+  Bind_Int_Field(1, a, "", 0, 0);        // the rules of start-up: May_Be_Empty, Blank_When_Zero
+  Set_Default_Rules(9 | 0x20 | 0x8000);  // high bits are ignored
+  Bind_Int_Field(2, b, "", 0, 0);
+  Bind_Int_Field(1, c, "###", 0, 0);  // bound again: keeps its rules
+
+  const Field_Record& first = Field_Of(1);
+  EXPECT_TRUE(first.May_Be_Empty);
+  EXPECT_TRUE(first.Blank_When_Zero);
+  EXPECT_FALSE(first.Erase_On_First_Key);
+  EXPECT_EQ(std::get<std::int16_t*>(first.Bound_Variable), &c) << "the last binding counts";
+  EXPECT_EQ(first.Mask, "###");
+  EXPECT_TRUE(first.Value_Text.Empty()) << "0 shows blank";
+
+  const Field_Record& second = Field_Of(2);
+  EXPECT_TRUE(second.Rules_Applied);
+  EXPECT_TRUE(second.May_Be_Empty);
+  EXPECT_FALSE(second.Blank_When_Zero);
+  EXPECT_FALSE(second.Right_To_Left);
+  EXPECT_TRUE(second.Erase_On_First_Key);
+  EXPECT_FALSE(second.Advance_When_Full);
+  EXPECT_EQ(second.Value_Text, "0");
+  EXPECT_EQ(second.Allowed_Chars, No_Restriction);
+  EXPECT_EQ(second.Refused_Chars, No_Restriction);
+
+  Set_Default_Rules(4 | 16);
+  Bind_Int_Field(3, a, "####", 0, 0);
+  const Field_Record& third = Field_Of(3);
+  EXPECT_FALSE(third.May_Be_Empty);
+  EXPECT_TRUE(third.Right_To_Left);
+  EXPECT_TRUE(third.Advance_When_Full);
+  EXPECT_EQ(third.Cursor_X, third.X + 3) << "right to left: the cursor on the last position";
+}
+
+TEST_F(Field_Definition, AYesNoFieldIsNeverMayBeEmpty) {
+  Create_Fields(1);
+  Field_Record& field = Field_Of(1);
+  field.Field_Type = Yes_No_Type;
+  Apply_Default_Rules(1);
+  EXPECT_FALSE(field.May_Be_Empty);
+  EXPECT_TRUE(field.Blank_When_Zero);
+  EXPECT_TRUE(field.Rules_Applied);
+  Set_Field_Options(1, 31, No_Restriction, No_Restriction);
+  EXPECT_FALSE(field.May_Be_Empty);
+  EXPECT_TRUE(field.Right_To_Left);
+}
+
+TEST_F(Field_Definition, FieldOptionsSetTheRulesAndTheSetsByType) {
+  Create_Fields(5);
+  std::uint8_t byte = 0;
+  std::int16_t number = 0;
+  Day_Number date = 0;
+  Short_String<10> text;
+  const Character_Set refused = Make_Character_Set("xyz");
+  const Character_Set allowed = Make_Character_Set("0123456789");
+  Bind_Byte_Field(1, byte, "##", 0, 0);
+  Bind_Int_Field(2, number, "##", 0, 0);
+  Bind_Date_Field(3, date, 1, "", 0, 0);
+  Bind_Text_Field(4, text, "!!!");
+  for (Field_ID id = 1; id <= 4; ++id) {
+    SCOPED_TRACE(int(id));
+    Field_Of(id).Refused_Chars = Make_Character_Set("q");  // what the field had
+    Set_Field_Options(id, 11, allowed, refused);
+    const Field_Record& field = Field_Of(id);
+    EXPECT_TRUE(field.May_Be_Empty);
+    EXPECT_TRUE(field.Blank_When_Zero);
+    EXPECT_TRUE(field.Erase_On_First_Key);
+    EXPECT_FALSE(field.Right_To_Left);
+    EXPECT_FALSE(field.Advance_When_Full);
+    EXPECT_TRUE(field.Rules_Applied);
+    EXPECT_EQ(field.Allowed_Chars, allowed);
+    EXPECT_EQ(field.Refused_Chars, id == 1 ? Decimal_Point_Set : Make_Character_Set("q"));
+  }
+  // The reloaded text shows a changed Blank_When_Zero at once.
+  Set_Field_Options(2, 0, No_Restriction, No_Restriction);
+  EXPECT_EQ(Field_Of(2).Value_Text, "0");
+  Set_Field_Options(2, 2, No_Restriction, No_Restriction);
+  EXPECT_EQ(Field_Of(2).Value_Text, "");
+}
+
+TEST_F(Field_Definition, FieldOptionsOfRealFieldsFollowTheirDecimals) {
+  struct Case {
+    std::uint8_t Decimals;
+    std::uint16_t Flags;
+    Character_Set Refused;
+    bool Right_To_Left;
+    Character_Set Expected_Refused;
+  };
+  const Character_Set minus = Make_Character_Set("-");
+  const Case cases[] = {
+      {2, 0, No_Restriction, false, No_Restriction},
+      {2, 4, minus, true, minus},
+      {0, 0, No_Restriction, false, Decimal_Point_Set},
+      {0, 4, No_Restriction, true, Decimal_Point_Set},
+      {3, 0, No_Restriction, true, Decimal_Point_Set},
+      {1, 0, minus, true, minus},
+  };
+  Create_Fields(1);
+  Field_Record& field = Field_Of(1);
+  Real value = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("decimals " + std::to_string(c.Decimals) + " flags " + std::to_string(c.Flags));
+    field.Field_Type = Real_Type;
+    field.Bound_Variable = &value;
+    field.Decimals = c.Decimals;
+    Set_Field_Options(1, c.Flags, No_Restriction, c.Refused);
+    EXPECT_EQ(field.Right_To_Left, c.Right_To_Left);
+    EXPECT_EQ(field.Refused_Chars, c.Expected_Refused);
+  }
+}
+
+TEST_F(Field_Definition, OptionsBeforeTheBindingSurviveIt) {
+  Create_Fields(1);
+  std::int16_t number = 0;
+  Set_Field_Options(1, 16 | 4, No_Restriction, No_Restriction);
+  Bind_Int_Field(1, number, "####", 0, 0);
+  const Field_Record& field = Field_Of(1);
+  EXPECT_TRUE(field.Advance_When_Full);
+  EXPECT_TRUE(field.Right_To_Left);
+  EXPECT_FALSE(field.May_Be_Empty);
+  EXPECT_FALSE(field.Blank_When_Zero);
+  EXPECT_EQ(field.Value_Text, "0");
+}
+
+TEST_F(Field_Definition, AddFieldStoresPositionAndTheLinksWithinTheTable) {
+  Create_Fields(9);
+  Add_Field(4, 12, 0, 9, 3, 80, 25);
+  const Field_Record& field = Field_Of(4);
+  EXPECT_EQ(field.Up_Link, 4) << "a link above the count leaves the link as it was";
+  EXPECT_EQ(field.Down_Link, 0);
+  EXPECT_EQ(field.Left_Link, 9);
+  EXPECT_EQ(field.Right_Link, 3);
+  EXPECT_EQ(field.X, 80);
+  EXPECT_EQ(field.Y, 25);
+  Add_Field(4, 1, 10, 255, 2, 1, 1);
+  EXPECT_EQ(field.Up_Link, 1);
+  EXPECT_EQ(field.Down_Link, 0);
+  EXPECT_EQ(field.Left_Link, 9);
+  EXPECT_EQ(field.Right_Link, 2);
+}
+
+TEST_F(Field_Definition, TableSettings) {
+  Create_Tables(1);
+  Set_Form_Colours(1, 2, 3, 4, 5, 6);
+  Enable_Esc_Exit(false);
+  Enable_Error_Beep(false);
+  static auto hook = [](Field_ID&, Refresh_Code&) {};
+  Set_Enter_Hook(hook);
+  const Form_Table& table = Active_Form_Table();
+  EXPECT_EQ(table.Active_Fg, 1);
+  EXPECT_EQ(table.Active_Bg, 2);
+  EXPECT_EQ(table.Inactive_Fg, 3);
+  EXPECT_EQ(table.Inactive_Bg, 4);
+  EXPECT_EQ(table.Message_Fg, 5);
+  EXPECT_EQ(table.Message_Bg, 6);
+  EXPECT_FALSE(table.Esc_Exit_Enabled);
+  EXPECT_FALSE(table.Error_Beep_Enabled);
+  EXPECT_EQ(table.Enter_Hook, static_cast<Field_Hook>(hook));
+}
+
+// The label form's nine fields, as the form's own table describes them.
+TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
+  struct Expected {
+    std::uint8_t Type;
+    std::string Mask;
+    std::uint8_t Positions;
+    std::uint8_t X, Y, Up, Down, Left, Right;
+  };
+  const Expected fields[] = {
+      {Text_Type, std::string(16, '!'), 16, 24, 6, 9, 2, 2, 2},
+      {Date_Type, "##/##/##", 6, 60, 6, 1, 3, 1, 1},
+      {Int_Type, "####", 4, 24, 8, 2, 4, 5, 5},
+      {Int_Type, "####", 4, 24, 9, 3, 5, 4, 4},
+      {Byte_Type, "##", 2, 60, 8, 4, 6, 3, 3},
+      {Text_Type, std::string(30, '*'), 30, 24, 11, 5, 7, 6, 6},
+      {Text_Type, std::string(30, '*'), 30, 24, 12, 6, 8, 7, 7},
+      {Text_Type, std::string(30, '*'), 30, 24, 13, 7, 9, 8, 8},
+      {Text_Type, std::string(30, '*'), 30, 24, 14, 8, 1, 9, 9},
+  };
+  Label_Settings_Record s;
+  s.Date = Date_Text_To_Day("12/22/26", 1);
+  s.Code = "ab-7";
+  s.Text_Line[2] = "third";
+  Define_Label_Form(s);
+
+  const Form_Table& table = Active_Form_Table();
+  EXPECT_EQ(table.Field_Count, 9);
+  EXPECT_EQ(table.Active_Fg, 15);
+  EXPECT_EQ(table.Active_Bg, 4);
+  EXPECT_EQ(table.Inactive_Fg, 11);
+  EXPECT_EQ(table.Inactive_Bg, 1);
+  EXPECT_EQ(table.Message_Fg, 15);
+  EXPECT_EQ(table.Message_Bg, 4);
+  EXPECT_TRUE(table.Esc_Exit_Enabled);
+  EXPECT_TRUE(table.Error_Beep_Enabled);
+  EXPECT_EQ(table.Finish_Key, 196);
+  for (Field_ID id = 1; id <= 9; ++id) {
+    SCOPED_TRACE("field " + std::to_string(id));
+    const Expected& e = fields[id - 1];
+    const Field_Record& f = Field_Of(id);
+    EXPECT_EQ(f.Field_Type, e.Type);
+    EXPECT_EQ(f.Mask.Str(), e.Mask);
+    EXPECT_EQ(f.Input_Positions, e.Positions);
+    EXPECT_EQ(f.X, e.X);
+    EXPECT_EQ(f.Y, e.Y);
+    EXPECT_EQ(f.Up_Link, e.Up);
+    EXPECT_EQ(f.Down_Link, e.Down);
+    EXPECT_EQ(f.Left_Link, e.Left);
+    EXPECT_EQ(f.Right_Link, e.Right);
+    // Rule word 11.
+    EXPECT_TRUE(f.May_Be_Empty);
+    EXPECT_TRUE(f.Blank_When_Zero);
+    EXPECT_TRUE(f.Erase_On_First_Key);
+    EXPECT_FALSE(f.Right_To_Left);
+    EXPECT_FALSE(f.Advance_When_Full);
+    EXPECT_TRUE(f.Rules_Applied);
+    EXPECT_EQ(f.Allowed_Chars, No_Restriction);
+    EXPECT_EQ(f.Refused_Chars, e.Type == Byte_Type ? Decimal_Point_Set : No_Restriction);
+    EXPECT_EQ(f.Message_X, 81) << "no field has a message";
+  }
+  EXPECT_EQ(std::get<Text_Variable>(Field_Of(1).Bound_Variable).Read(), "ab-7");
+  EXPECT_EQ(std::get<Day_Number*>(Field_Of(2).Bound_Variable), &s.Date);
+  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(3).Bound_Variable), &s.Start_Num);
+  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(4).Bound_Variable), &s.End_Num);
+  EXPECT_EQ(std::get<std::uint8_t*>(Field_Of(5).Bound_Variable), &s.Column);
+  EXPECT_EQ(std::get<Text_Variable>(Field_Of(8).Bound_Variable).Read(), "third");
+
+  const Date_Range date = std::get<Date_Range>(Field_Of(2).Range);
+  EXPECT_EQ(date.Date_Format, 1);
+  EXPECT_EQ(date.Date_Min, 0);
+  EXPECT_EQ(date.Date_Max, 65535) << "a highest value of 0 is none";
+  for (Field_ID id : {Field_ID{3}, Field_ID{4}}) {
+    EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Min, 0);
+    EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Max, 9999);
+  }
+  const Byte_Range column = std::get<Byte_Range>(Field_Of(5).Range);
+  EXPECT_EQ(column.Byte_Min, 0);
+  EXPECT_EQ(column.Byte_Max, 50);
+  for (Field_ID id = 6; id <= 9; ++id) {
+    EXPECT_TRUE(std::holds_alternative<No_Range>(Field_Of(id).Range));
+  }
+
+  // The texts the fields hold for the values of the record.
+  EXPECT_EQ(Field_Of(1).Value_Text, "ab-7");
+  EXPECT_EQ(Field_Of(2).Value_Text, "122226");
+  EXPECT_EQ(Field_Of(3).Value_Text, "1");
+  EXPECT_EQ(Field_Of(4).Value_Text, "9999");
+  EXPECT_EQ(Field_Of(5).Value_Text, "1");
+  EXPECT_EQ(Field_Of(8).Value_Text, "third");
+  EXPECT_EQ(Field_Of(9).Value_Text, "");
+}
+
+}  // namespace
