@@ -1,0 +1,31 @@
+// A program that misuses the forms engine on the real terminal: it defines a field outside the
+// screen, which is fatal. The end-to-end tests read the error line it leaves behind.
+
+#include <cstdio>
+#include <string>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "forms/forms.h"
+#include "platform/terminal_machine.h"
+
+int main() {
+  std::string error;
+  auto machine = pc::Open_Terminal_Machine(error);
+  if (!machine) {
+    std::fprintf(stderr, "form_misuse: %s\n", error.c_str());
+    return 1;
+  }
+  pc::Install(*machine);
+  machine->Start_Console();
+  Detect_Display();
+  Init_Keys();
+  Init_Windows();
+  Init_Form_Engine();
+  Clear_Area(1, 1, 80, 25, 14, 1);
+  Put_Text_Centred(12, 15, 1, "A form with a field beyond column 80");
+  Create_Fields(9);
+  Add_Field(3, 2, 4, 5, 5, 81, 8);
+  return 0;
+}
