@@ -198,7 +198,11 @@ class Field_Checks : public Field_Values {
   void Run(const std::vector<Check_Case>& cases) {
     for (const Check_Case& c : cases) {
       SCOPED_TRACE(c.Name + " '" + c.Text + "'");
+      Field().Cursor_X = 77;
+      Field().Cursor_Index = 7;
       EXPECT_EQ(Validate(c.Text), c.Status);
+      EXPECT_EQ(Field().Cursor_X, 77) << "the cursor stays where the user left it";
+      EXPECT_EQ(Field().Cursor_Index, 7);
       EXPECT_EQ(Field().Value_Text.Str(), c.Text) << "the text stays as typed";
       EXPECT_EQ(machine.Sounds(), c.Beep ? One_Beep : std::vector<pc::Sound_Event>{});
       if (c.Message.empty()) {
