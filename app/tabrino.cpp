@@ -1,5 +1,6 @@
 #include "app/tabrino.h"
 
+#include "app/label_form.h"
 #include "app/label_settings.h"
 #include "app/printing.h"
 #include "console/keys.h"
@@ -21,9 +22,13 @@ void Start_Up() {
 }
 
 void Main_Loop() {
-  // The label form joins here with the forms engine; until then the program ends after the
-  // title.
-  Label_Settings.Quit = true;
+  do {
+    if (Label_Form()) {
+      Print_Labels();
+    } else {
+      Label_Settings.Quit = true;
+    }
+  } while (!Label_Settings.Quit);
 }
 
 [[noreturn]] void Shut_Down() {

@@ -1,0 +1,477 @@
+// The input loop: key steps, moving between fields, the editing keys and field messages.
+
+#include "forms/input_loop.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/screen.h"
+#include "console/windows.h"
+#include "platform/pc.h"
+#include "text/fit.h"
+
+namespace {
+
+constexpr std::uint8_t Refresh_Field = 1, Refresh_All = 2, Refresh_All_And_End = 99;
+constexpr std::uint8_t Missing_Table_Error = 14;
+
+// The cells under the current field's message, and where they came from.
+struct Message_Save_Area {
+  std::array<pc::Cell, pc::Columns> Cells{};
+  std::uint8_t X1 = 0, X2 = 0, Y = 0;
+  bool Saved = false;
+};
+
+bool form_done = false;
+Message_Save_Area message_save;
+
+Form_Table& Table() {
+  return Active_Form_Table();
+}
+Field_Record& Current() {
+  return Field_Of(Table().Current_Field);
+}
+bool Is_Field(Field_ID id) {
+  return id >= 1 && id <= Table().Field_Count;
+}
+bool Has_Message(const Field_Record& field) {
+  return field.Message_X <= pc::Columns;
+}
+
+std::uint8_t U8(int value) {
+  return static_cast<std::uint8_t>(value);
+}
+Key_Code Upper_Case(Key_Code key) {
+  return key >= 'a' && key <= 'z' ? U8(key - 'a' + 'A') : key;
+}
+
+// --- Hooks; a table without one acts as with the engine's own.
+void Call_Field_Hook(Field_Hook hook, Field_ID& field, Refresh_Code& refresh) {
+  (hook ? hook : Default_Field_Hook)(field, refresh);
+}
+void Call_Insert_Hook() {
+  Form_Table& table = Table();
+  (table.Insert_Hook ? table.Insert_Hook : Default_Insert_Hook)(table.Insert_Mode);
+}
+
+// --- The mask under a screen column of a field.
+std::uint8_t Mask_Char_At(const Field_Record& field, int x) {
+  int index = x - field.X;
+  if (index < 0 || index >= static_cast<int>(field.Mask.Length())) return 0;
+  return field.Mask[static_cast<std::size_t>(index)];
+}
+bool Is_Input_Column(const Field_Record& field, int x) {
+  return Is_Mask_Char(Mask_Char_At(field, x));
+}
+// The nearest input position from the cursor in a direction (+1 or -1), 0 when there is none.
+int Next_Input_Column(const Field_Record& field, int step) {
+  int last = field.X + static_cast<int>(field.Mask.Length()) - 1;
+  for (int x = field.Cursor_X + step; x >= field.X && x <= last; x += step) {
+    if (Is_Input_Column(field, x)) return x;
+  }
+  return 0;
+}
+
+// --- Short-string edits at positions counted from 1.
+void Delete_At(Screen_Text& text, int position) {
+  if (position >= 1) text.Erase(static_cast<std::size_t>(position - 1));
+}
+// Position 0 or 1 puts the character in front, one beyond the end appends it.
+void Insert_At(Screen_Text& text, int position, std::uint8_t ch) {
+  int index = std::clamp(position - 1, 0, static_cast<int>(text.Length()));
+  text.Insert(static_cast<std::size_t>(index), ch);
+}
+
+// Makes the field current and calls its enter hook, and so for every field a hook names in
+// turn. A hook that names no field of the table keeps the field it was called for.
+void Enter_Field(Field_ID field) {
+  Form_Table& table = Table();
+  do {
+    table.Current_Field = field;
+    Refresh_Code refresh = 0;
+    Call_Field_Hook(table.Enter_Hook, field, refresh);
+    if (!Is_Field(field)) field = table.Current_Field;
+    Handle_Refresh(refresh);
+    if (form_done) return;
+  } while (field != table.Current_Field);
+}
+
+void Show_Current_Field() {
+  Field_Record& field = Current();
+  Draw_Field_Active(Table().Current_Field);
+  if (Has_Message(field)) Show_Field_Message();
+  Move_Cursor(field.Cursor_X, field.Y);
+}
+
+bool Passes_Allowed_Filter(const Field_Record& field, Key_Code key) {
+  return field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key) ||
+         Is_Control_Key(key);
+}
+
+bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
+  bool allowed = field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key);
+  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
+  return allowed && !refused;
+}
+
+// A printable key typed into the current field; the key comes back upper-cased where the
+// mask asks for it.
+void Type_Key(Key_Code& key) {
+  Form_Table& table = Table();
+  Field_Record& field = Current();
+  std::uint8_t mask_char = Mask_Char_At(field, field.Cursor_X);
+  if (mask_char == '!' || mask_char == '&') key = Upper_Case(key);
+  if (!Passes_Character_Sets(field, key)) return;  // dropped without a sound
+  if (!Is_Mask_Char(mask_char) || !Key_Suits_Mask(mask_char, key)) {
+    Error_Beep();
+    return;
+  }
+  if (Form.First_Key_Pending) {
+    if (field.Erase_On_First_Key) Clear_Field(table.Current_Field);
+    Form.First_Key_Pending = false;
+  }
+  if (table.Insert_Mode && field.Field_Type != Yes_No_Type) {
+    Insert_Char(key);
+  } else {
+    Overwrite_Char(key);
+  }
+}
+
+void Toggle_Insert_Mode() {
+  Form_Table& table = Table();
+  table.Insert_Mode = !table.Insert_Mode;
+  Call_Insert_Hook();
+}
+
+void Refuse_Or_Leave(bool leave) {
+  if (leave) {
+    form_done = true;
+  } else {
+    Error_Beep();
+  }
+}
+
+void Dispatch(Key_Code& key) {
+  Form_Table& table = Table();
+  switch (key) {
+    case keys::Esc:
+    case keys::Right_Button:
+      return Refuse_Or_Leave(table.Esc_Exit_Enabled);
+    case keys::Tab:
+    case keys::Mouse_Right:
+    case keys::Left_Button:
+    case keys::Ctrl_Right:
+      return Move_To_Field(Current().Right_Link);
+    case keys::Mouse_Left:
+    case keys::Shift_Tab:
+    case keys::Ctrl_Left:
+      return Move_To_Field(Current().Left_Link);
+    case keys::Mouse_Up:
+    case keys::Up:
+      return Move_To_Field(Current().Up_Link);
+    case keys::Enter:
+    case keys::Mouse_Down:
+    case keys::Down:
+      return Move_To_Field(Current().Down_Link);
+    case keys::Backspace:
+      return Backspace_Char();
+    case keys::Del:
+      return Delete_Char();
+    case keys::Left:
+      return Cursor_Left();
+    case keys::Right:
+      return Cursor_Right();
+    case keys::Home:
+      return Cursor_Home();
+    case keys::End:
+      return Place_Cursor(table.Current_Field);
+    case keys::Alt_D:
+      return Clear_Field(table.Current_Field);
+    case keys::Alt_E:
+      return Erase_All_Fields();
+    case keys::Ins:
+      return Toggle_Insert_Mode();
+    default:
+      if (Is_Printable_Key(key)) return Type_Key(key);
+      return Error_Beep();
+  }
+}
+
+bool Advances_When_Full(const Field_Record& field, Key_Code key) {
+  return !Form.First_Key_Pending && field.Advance_When_Full &&
+         field.Cursor_Index == field.Input_Positions &&
+         field.Value_Text.Length() == field.Input_Positions && Table().Insert_Mode &&
+         Is_Printable_Key(key);
+}
+
+}  // namespace
+
+bool Is_Printable_Key(Key_Code key) {
+  return key >= 32 && key <= 126;
+}
+
+bool Is_Control_Key(Key_Code key) {
+  switch (key) {
+    case keys::Backspace:
+    case keys::Tab:
+    case keys::Enter:
+    case keys::Esc:
+    case keys::Shift_Tab:
+    case keys::Alt_E:
+    case keys::Alt_D:
+    case keys::Up:
+    case keys::Left:
+    case keys::Right:
+    case keys::Down:
+    case keys::Ins:
+    case keys::Del:
+    case keys::Ctrl_Left:
+    case keys::Ctrl_Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Form_Done() {
+  return form_done;
+}
+
+void Enter_Form(Field_ID start_field) {
+  if (!Form.Tables_Created) Report_Form_Error(0, Missing_Table_Error);
+  form_done = false;
+  message_save.Saved = false;
+  Form_Table& table = Table();
+  // Without fields there is nothing to enter: the form ends before its first key step.
+  if (!table.Fields_Created) {
+    form_done = true;
+    return;
+  }
+  if (!table.All_Shown) Show_All_Fields();
+  if (!Is_Field(start_field)) start_field = 1;
+  Enter_Field(start_field);
+  if (form_done) return;
+  Show_Current_Field();
+  Form.First_Key_Pending = true;
+  Call_Insert_Hook();
+}
+
+void Run_Form(Field_ID start_field) {
+  Enter_Form(start_field);
+  while (!form_done) Key_Step();
+}
+
+void Key_Step() {
+  Form_Table& table = Table();
+  Form.Step_Start_Field = table.Current_Field;
+  Line_Cursor();  // a message box may have hidden it
+  Key_Code key = Get_Key();
+
+  Field_ID field = table.Current_Field;
+  Refresh_Code refresh = 0;
+  (table.Key_Hook ? table.Key_Hook : Default_Key_Hook)(key, field, refresh);
+  if (field > table.Field_Count) field = table.Current_Field;
+  Handle_Refresh(refresh);
+  if (field != table.Current_Field) Move_To_Field(field);
+
+  if (key == table.Finish_Key) {
+    Finish_Form();
+  } else if (!Passes_Allowed_Filter(Current(), key)) {
+    if (key != 0) Error_Beep();
+    return;
+  }
+  if (key != 0 && !form_done) Dispatch(key);
+
+  Field_Record& current = Current();
+  Draw_Field_Active(table.Current_Field);
+  Move_Cursor(current.Cursor_X, current.Y);
+  if (Advances_When_Full(current, key)) Move_To_Field(current.Down_Link);
+  Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
+  Form.Last_Key = key;
+}
+
+void Move_To_Field(Field_ID target) {
+  Form_Table& table = Table();
+  std::uint8_t status = 0;
+  Validate_Field(table.Current_Field, status);
+  if (status != 0) return;  // the cursor stays in the field
+  Store_Field(table.Current_Field);
+  Draw_Field_Inactive(table.Current_Field);
+  if (Has_Message(Current())) Hide_Field_Message();
+
+  Field_ID field = table.Current_Field;
+  Refresh_Code refresh = 0;
+  Call_Field_Hook(table.Leave_Hook, field, refresh);
+  if (field == 0) {
+    target = table.Current_Field;
+  } else if (field <= table.Field_Count && field != table.Current_Field) {
+    target = field;
+  }
+  Handle_Refresh(refresh);
+  if (form_done) return;
+  if (target == 0) {
+    form_done = true;  // a link of 0 ends the form
+    return;
+  }
+  if (target > table.Field_Count) target = table.Current_Field;
+  Enter_Field(target);
+  if (form_done || !Is_Field(table.Current_Field)) return;
+  Show_Current_Field();
+}
+
+void Handle_Refresh(Refresh_Code code) {
+  Form_Table& table = Table();
+  switch (code) {
+    case Refresh_Field:
+      Current().Value_Text = Load_Field_Text(table.Current_Field);
+      Place_Cursor(table.Current_Field);
+      Draw_Field_Inactive(table.Current_Field);
+      break;
+    case Refresh_All:
+      Show_All_Fields();
+      break;
+    case Refresh_All_And_End:
+      Show_All_Fields();
+      form_done = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Finish_Form() {
+  Form_Table& table = Table();
+  std::uint8_t status = 0;
+  Validate_Field(table.Current_Field, status);
+  if (status != 0) return;
+  Store_Field(table.Current_Field);
+  form_done = true;
+}
+
+void Clear_Field(Field_ID id) {
+  Field_Record* field = Find_Field(id);
+  if (id == 0 || field == nullptr) return;
+  field->Value_Text.Clear();
+  Store_Field(id);
+  Place_Cursor(id);
+}
+
+void Erase_All_Fields() {
+  Form_Table& table = Table();
+  Error_Beep();
+  Text question = Fit_Centre("Erase all entries!  Are you sure? (Y/N)", pc::Columns, ' ');
+  Key_Code answer = Prompt_Line(1, table.Prompt_Row, table.Message_Fg, table.Message_Bg, question);
+  if (Upper_Case(answer) != 'Y') return;
+  for (Field_ID id = 1; id <= table.Field_Count; ++id) Clear_Field(id);
+  Show_All_Fields();
+  table.Current_Field = 1;
+}
+
+// --- Editing steps.
+
+void Cursor_Right() {
+  Field_Record& field = Current();
+  std::size_t length = field.Value_Text.Length();
+  bool room = field.Right_To_Left ? field.Cursor_Index < length : field.Cursor_Index <= length;
+  if (field.Cursor_Index < field.Input_Positions && room) {
+    if (int x = Next_Input_Column(field, +1); x != 0) {
+      ++field.Cursor_Index;
+      field.Cursor_X = U8(x);
+    }
+  }
+  Move_Cursor(field.Cursor_X, field.Y);
+}
+
+void Cursor_Left() {
+  Field_Record& field = Current();
+  bool before_text = field.Right_To_Left && field.Cursor_Index == 1 &&
+                     field.Value_Text.Length() != field.Input_Positions;
+  if (field.Cursor_Index <= 1 && !before_text) return;
+  if (int x = Next_Input_Column(field, -1); x != 0) {
+    --field.Cursor_Index;
+    field.Cursor_X = U8(x);
+  }
+}
+
+void Cursor_Home() {
+  Field_Record& field = Current();
+  for (std::uint8_t before = 0; before != field.Cursor_X;) {
+    before = field.Cursor_X;
+    Cursor_Left();
+  }
+}
+
+void Delete_Char() {
+  Field_Record& field = Current();
+  if (field.Cursor_Index == 0) return;
+  Delete_At(field.Value_Text, field.Cursor_Index);
+  if (field.Right_To_Left) --field.Cursor_Index;
+}
+
+void Backspace_Char() {
+  Field_Record& field = Current();
+  if (field.Cursor_Index <= 1) return;
+  if (field.Right_To_Left) {
+    Delete_At(field.Value_Text, field.Cursor_Index - 1);
+    --field.Cursor_Index;
+  } else {
+    Cursor_Left();
+    Delete_At(field.Value_Text, field.Cursor_Index);
+  }
+}
+
+void Insert_Char(std::uint8_t ch) {
+  Field_Record& field = Current();
+  if (field.Value_Text.Length() < field.Input_Positions) {
+    if (field.Right_To_Left) {
+      ++field.Cursor_Index;
+      Insert_At(field.Value_Text, field.Cursor_Index, ch);
+    } else {
+      Insert_At(field.Value_Text, field.Cursor_Index, ch);
+      Cursor_Right();
+    }
+  } else if (field.Input_Positions == 1) {
+    field.Value_Text.Assign(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+  } else {
+    Error_Beep();
+  }
+}
+
+void Overwrite_Char(std::uint8_t ch) {
+  Field_Record& field = Current();
+  if (field.Right_To_Left && field.Cursor_Index == 0) {
+    Insert_At(field.Value_Text, 1, ch);
+    field.Cursor_Index = 1;
+    return;
+  }
+  Delete_At(field.Value_Text, field.Cursor_Index);
+  Insert_At(field.Value_Text, field.Cursor_Index, ch);
+  Cursor_Right();
+}
+
+// --- Field messages. A message saves the cell after it as well; whatever would lie off the
+// screen row is neither saved nor written.
+
+void Show_Field_Message() {
+  Form_Table& table = Table();
+  Field_Record& field = Current();
+  int length = static_cast<int>(field.Message_Text.Length());
+  if (field.Message_X == 0) field.Message_X = U8((pc::Columns - length) / 2);
+  message_save.Saved = false;
+  int x1 = std::max<int>(field.Message_X, 1);
+  int y = field.Message_Y;
+  if (x1 > pc::Columns || y < 1 || y > Screen_Rows()) return;
+  int x2 = std::min(x1 + length, pc::Columns);
+  message_save = {{}, U8(x1), U8(x2), U8(y), true};
+  Save_Region(U8(x1), U8(y), U8(x2), U8(y), message_save.Cells.data());
+  Screen_Text text = field.Message_Text;
+  text.Truncate(static_cast<std::size_t>(pc::Columns - x1 + 1));
+  Put_Text_At(U8(x1), U8(y), table.Message_Fg, table.Message_Bg, text);
+}
+
+void Hide_Field_Message() {
+  if (!message_save.Saved) return;
+  const Message_Save_Area& save = message_save;
+  Restore_Region(save.X1, save.Y, save.X2, save.Y, save.Cells.data());
+  message_save.Saved = false;
+}

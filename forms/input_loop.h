@@ -1,0 +1,40 @@
+#pragma once
+
+// The steps of the input loop behind Run_Form, for callers that drive a form one key at a time
+// (tests, benchmarks). They work on the active table and its current field.
+
+#include "console/keys.h"
+#include "forms/forms.h"
+
+namespace keys {
+constexpr Key_Code Alt_E = 146, Alt_D = 160;
+}  // namespace keys
+
+// --- Key classes.
+// The codes 32 to 126.
+bool Is_Printable_Key(Key_Code key);
+// Keys that pass a field's allowed-set filter whatever the set holds: Backspace, Tab, Enter,
+// Esc, Shift-Tab, Alt-E, Alt-D, Up, Left, Right, Down, Ins, Del, Ctrl-Left and Ctrl-Right.
+bool Is_Control_Key(Key_Code key);
+
+// --- The loop. Enter_Form does everything Run_Form does before its first key step; Run_Form
+// is Enter_Form followed by Key_Step until Form_Done.
+void Enter_Form(Field_ID start_field);
+bool Form_Done();
+void Key_Step();
+void Move_To_Field(Field_ID target);
+void Handle_Refresh(Refresh_Code code);
+void Finish_Form();
+
+// --- Editing steps on the current field; the key step redraws afterwards.
+void Cursor_Right();
+void Cursor_Left();
+void Cursor_Home();
+void Delete_Char();
+void Backspace_Char();
+void Insert_Char(std::uint8_t ch);
+void Overwrite_Char(std::uint8_t ch);
+
+// --- The current field's one-line message, over the cells it saves.
+void Show_Field_Message();
+void Hide_Field_Message();

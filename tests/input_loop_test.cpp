@@ -1,0 +1,939 @@
+// The input loop on small forms of its own: typing through masks, the editing keys, moving
+// between fields with validation, the refused keys, the mouse keys, hooks, refresh codes and
+// field messages. Scripted keys go in; cells, variables, Last_Key and sounds come out.
+
+#include "forms/input_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "forms/forms.h"
+#include "platform/virtual_machine.h"
+
+namespace {
+
+constexpr std::uint8_t Field_X = 10;
+constexpr std::uint8_t Field_Y = 5;
+constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
+
+// The scan codes of the extended keys the tests press.
+namespace scan {
+constexpr std::uint8_t Shift_Tab = 15, Alt_E = 18, Alt_D = 32, F10 = 68, Home = 71, Up = 72;
+constexpr std::uint8_t Left = 75, Right = 77, End = 79, Down = 80, Ins = 82, Del = 83;
+}  // namespace scan
+
+// Records the screen each time a key byte is read, so tests can see what a pop-up showed.
+class Watching_Machine : public pc::Virtual_Machine {
+ public:
+  std::vector<std::string> Screens;
+  std::vector<pc::Cell> Row_24;  // the cells of row 24 at the last key byte read
+
+ protected:
+  std::uint8_t Next_Key_Byte() override {
+    Screens.push_back(To_String());
+    Row_24.assign(Visible_Memory().begin() + 23 * 80, Visible_Memory().begin() + 24 * 80);
+    return Virtual_Machine::Next_Key_Byte();
+  }
+};
+
+// A box of Message_Box (centred, top row 10) as its middle row shows on a blank screen.
+std::string Message_Row(const std::string& message) {
+  int length = static_cast<int>(message.size());
+  int x = 39 - length / 2;
+  return std::string(x - 1, ' ') + "│" + message + "│" + std::string(80 - (x + length + 1), ' ');
+}
+
+std::string Screen_Row(const std::string& screen, int row) {
+  std::size_t start = 0;
+  for (int r = 1; r < row; ++r) start = screen.find('\n', start) + 1;
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+
+class Input_Loop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Install(machine);
+    Detect_Display();
+    Init_Keys();
+    Init_Windows();
+    Init_Form_Engine();
+  }
+  void TearDown() override {
+    if (Form.Tables_Created && Active_Form_Table().Fields_Created) Dispose_fields();
+    Set_Default_Rules(May_Be_Empty_Flag | Blank_When_Zero_Flag);
+  }
+
+  // One integer field with the given rules and mask on row Field_Y, holding `value`.
+  void One_Number_Field(std::uint16_t rules, std::int16_t value, const char* mask = "####") {
+    number = value;
+    Create_Fields(1);
+    Add_Field(1, 1, 1, 1, 1, Field_X, Field_Y);
+    Bind_Int_Field(1, number, mask, -999, 9999);
+    Set_Field_Options(1, rules, No_Restriction, No_Restriction);
+  }
+  // One text field with the given mask and rules.
+  void One_Text_Field(std::uint16_t rules, const char* value, const char* mask) {
+    text = value;
+    Create_Fields(1);
+    Add_Field(1, 1, 1, 1, 1, Field_X, Field_Y);
+    Bind_Text_Field(1, text, mask);
+    Set_Field_Options(1, rules, No_Restriction, No_Restriction);
+  }
+  // Three fields in a column: two numbers and a text, Down walks 1, 2, 3 and back to 1.
+  void Three_Fields() {
+    Create_Fields(3);
+    Add_Field(1, 3, 2, 2, 3, Field_X, 5);
+    Add_Field(2, 1, 3, 1, 1, Field_X, 6);
+    Add_Field(3, 2, 1, 3, 2, Field_X, 7);
+    Bind_Int_Field(1, number, "####", 0, 9999);
+    Bind_Int_Field(2, second, "####", 0, 100);
+    Bind_Text_Field(3, text, "**********");
+  }
+
+  Field_Record& Field(Field_ID id = 1) { return Field_Of(id); }
+  std::string Value(Field_ID id = 1) { return Field(id).Value_Text.Str(); }
+  std::string Shown(Field_ID id = 1) {
+    const Field_Record& f = Field(id);
+    return machine.Row_Text(f.Y).substr(f.X - 1, f.Mask.Length());
+  }
+  // Runs one key step for each key already pushed.
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) Key_Step();
+  }
+  std::size_t Beeps() const { return machine.Sounds().size() / Beep_Events; }
+  std::pair<int, int> Cursor() const {
+    pc::Cursor_State c = machine.Read_Cursor();
+    return {c.Column + 1, c.Row + 1};
+  }
+
+  Watching_Machine machine;
+  std::int16_t number = 0;
+  std::int16_t second = 0;
+  Short_String<30> text;
+};
+
+// --- Typing and the editing keys, one table per field direction.
+
+struct Edit_Case {
+  const char* Name;
+  std::uint16_t Rules;
+  std::int16_t Start;                               // the field's value; 0 shows empty
+  std::vector<std::pair<bool, std::uint8_t>> Keys;  // (extended?, byte or scan code)
+  bool Insert;
+  const char* Value;
+  std::uint8_t Cursor_Index;
+  int Cursor_Column;  // offset from the field's first column
+  std::size_t Beeps;
+};
+
+std::pair<bool, std::uint8_t> K(char ch) {
+  return {false, static_cast<std::uint8_t>(ch)};
+}
+std::pair<bool, std::uint8_t> X(std::uint8_t scan_code) {
+  return {true, scan_code};
+}
+
+constexpr std::uint16_t Left_To_Right = Blank_When_Zero_Flag | May_Be_Empty_Flag;
+constexpr std::uint16_t Erasing = Left_To_Right | Erase_On_First_Key_Flag;
+constexpr std::uint16_t Right_To_Left = Left_To_Right | Right_To_Left_Flag;
+constexpr std::uint16_t Advancing = Left_To_Right | Advance_When_Full_Flag;
+
+TEST_F(Input_Loop, EditingKeysOnANumberField) {
+  const std::vector<Edit_Case> cases = {
+      {"first key erases", Erasing, 12, {K('5')}, true, "5", 2, 1, 0},
+      {"a cursor key first keeps the text",
+       Erasing,
+       12,
+       {X(scan::Left), K('5')},
+       true,
+       "152",
+       3,
+       2,
+       0},
+      {"insert after the text", Left_To_Right, 12, {K('3')}, true, "123", 4, 3, 0},
+      {"insert in front", Left_To_Right, 12, {X(scan::Home), K('9')}, true, "912", 2, 1, 0},
+      {"full field beeps", Left_To_Right, 1234, {K('5'), K('6')}, true, "1234", 4, 3, 2},
+      {"overwrite the last position again and again",
+       Left_To_Right,
+       1234,
+       {K('8'), K('9')},
+       false,
+       "1239",
+       4,
+       3,
+       0},
+      {"overwrite from the front",
+       Left_To_Right,
+       1234,
+       {X(scan::Home), K('9'), K('8')},
+       false,
+       "9834",
+       3,
+       2,
+       0},
+      {"backspace", Left_To_Right, 123, {K('\b')}, true, "12", 3, 2, 0},
+      {"backspace at the first position",
+       Left_To_Right,
+       123,
+       {X(scan::Home), K('\b')},
+       true,
+       "123",
+       1,
+       0,
+       0},
+      {"del under the cursor",
+       Left_To_Right,
+       123,
+       {X(scan::Home), X(scan::Del)},
+       true,
+       "23",
+       1,
+       0,
+       0},
+      {"del after the text", Left_To_Right, 123, {X(scan::Del)}, true, "123", 4, 3, 0},
+      {"right stops after the text",
+       Left_To_Right,
+       12,
+       {X(scan::Home), X(scan::Right), X(scan::Right), X(scan::Right)},
+       true,
+       "12",
+       3,
+       2,
+       0},
+      {"end goes to the first empty position",
+       Left_To_Right,
+       12,
+       {X(scan::Home), X(scan::End)},
+       true,
+       "12",
+       3,
+       2,
+       0},
+      {"end on a full field goes to the last position",
+       Left_To_Right,
+       1234,
+       {X(scan::Home), X(scan::End)},
+       true,
+       "1234",
+       4,
+       3,
+       0},
+      {"a letter beeps", Left_To_Right, 12, {K('a')}, true, "12", 3, 2, 1},
+      {"minus and point are number characters",
+       Left_To_Right,
+       0,
+       {K('-'), K('.')},
+       true,
+       "-.",
+       3,
+       2,
+       0},
+      {"right to left: digits come in at the right",
+       Right_To_Left,
+       0,
+       {K('1'), K('2'), K('3')},
+       true,
+       "123",
+       3,
+       3,
+       0},
+      {"right to left: backspace deletes left of the cursor",
+       Right_To_Left,
+       123,
+       {K('\b')},
+       true,
+       "13",
+       2,
+       3,
+       0},
+      {"right to left: del takes the character under the cursor",
+       Right_To_Left,
+       123,
+       {X(scan::Del)},
+       true,
+       "12",
+       2,
+       3,
+       0},
+      {"right to left: left walks onto the empty position",
+       Right_To_Left,
+       12,
+       {X(scan::Left), X(scan::Left), X(scan::Left)},
+       true,
+       "12",
+       0,
+       1,
+       0},
+      {"right to left: overwrite in front of the text",
+       Right_To_Left,
+       12,
+       {X(scan::Home), K('7')},
+       false,
+       "712",
+       1,
+       1,
+       0},
+      {"right to left: insert before the cursor's character",
+       Right_To_Left,
+       12,
+       {X(scan::Left), K('5')},
+       true,
+       "152",
+       2,
+       2,
+       0},
+      {"right to left: full field beeps", Right_To_Left, 1234, {K('5')}, true, "1234", 4, 3, 1},
+  };
+  for (const Edit_Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    One_Number_Field(c.Rules, c.Start);
+    Active_Form_Table().Insert_Mode = c.Insert;
+    for (auto [extended, code] : c.Keys) {
+      if (extended) {
+        machine.Push_Extended(code);
+      } else {
+        machine.Push_Key(code);
+      }
+    }
+    Enter_Form(1);
+    machine.Clear_Sounds();
+    Steps(static_cast<int>(c.Keys.size()));
+    EXPECT_EQ(Value(), c.Value);
+    EXPECT_EQ(Field().Cursor_Index, c.Cursor_Index);
+    EXPECT_EQ(Field().Cursor_X, Field_X + c.Cursor_Column);
+    EXPECT_EQ(Cursor(), std::make_pair(Field_X + c.Cursor_Column, int{Field_Y}));
+    EXPECT_EQ(Beeps(), c.Beeps);
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, RightToLeftShowsTheTextAgainstTheRightEnd) {
+  One_Number_Field(Right_To_Left, 0);
+  machine.Push_Text("123");
+  Enter_Form(1);
+  for (int i = 0; i < 3; ++i) {
+    Key_Step();
+    EXPECT_EQ(Cursor(), std::make_pair(Field_X + 3, int{Field_Y})) << "on the last position";
+  }
+  EXPECT_EQ(Shown(), " 123");
+}
+
+TEST_F(Input_Loop, MaskPositionsTakeTheirOwnCharacters) {
+  // "&" takes yes and no in capitals, "!" upper-cases, "@" takes letters, "#" digits, and a
+  // literal takes nothing.
+  One_Text_Field(Left_To_Right, "", "&!@#-*");
+  machine.Push_Text("x");  // "&": beep
+  machine.Push_Text("y");  // "&": Y
+  machine.Push_Text("b");  // "!": B
+  machine.Push_Text("1");  // "@": beep
+  machine.Push_Text("c");  // "@": c
+  machine.Push_Text("z");  // "#": beep
+  machine.Push_Text("7");  // "#": 7, and the cursor steps over the literal
+  machine.Push_Text("q");  // "*": q
+  Enter_Form(1);
+  machine.Clear_Sounds();
+  Steps(8);
+  EXPECT_EQ(Value(), "YBc7q");
+  EXPECT_EQ(Shown(), "YBc7-q");
+  EXPECT_EQ(Beeps(), 3u);
+  EXPECT_EQ(Form.Last_Key, 'q');
+}
+
+TEST_F(Input_Loop, UpperCasedKeyIsTheLastKey) {
+  One_Text_Field(Left_To_Right, "", "!!!");
+  machine.Push_Text("a");
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(Form.Last_Key, 'A');
+}
+
+TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
+  struct Case {
+    const char* Name;
+    std::int16_t Start;
+    char Key;
+    Field_ID Ends_In;
+    std::size_t Beeps;
+    std::int16_t Stored;
+  };
+  const std::vector<Case> cases = {
+      {"the key that fills the field", 123, '4', 2, 0, 1234},
+      {"a key into a full field beeps and moves on all the same", 1234, '5', 2, 1, 1234},
+      {"a key the mask refuses", 1234, 'x', 1, 1, 1234},
+      {"a field not yet full", 12, '3', 1, 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Three_Fields();
+    Set_Field_Options(1, Advancing, No_Restriction, No_Restriction);
+    number = c.Start;
+    machine.Push_Key(static_cast<std::uint8_t>(c.Key));
+    Enter_Form(1);
+    machine.Clear_Sounds();
+    Key_Step();
+    EXPECT_EQ(Beeps(), c.Beeps);
+    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(number, c.Stored);
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, NoAdvanceInOverwriteMode) {
+  Three_Fields();
+  Set_Field_Options(1, Advancing, No_Restriction, No_Restriction);
+  number = 1234;
+  Active_Form_Table().Insert_Mode = false;
+  machine.Push_Text("567");
+  Enter_Form(1);
+  Steps(3);
+  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Value(), "1237");
+}
+
+// --- Keys the field does not take.
+
+TEST_F(Input_Loop, RefusedAndFilteredKeys) {
+  Three_Fields();
+  // Field 1 allows only digits: a letter is beeped at and ends the key step at once.
+  Set_Field_Options(1, Left_To_Right, Make_Character_Set("0123456789"), No_Restriction);
+  machine.Push_Text("7");
+  machine.Push_Text("x");
+  machine.Push_Key(keys::Enter);  // a control key passes the filter
+  Enter_Form(1);
+  Key_Step();
+  machine.Clear_Sounds();
+  Key_Step();
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(Form.Last_Key, '7') << "a key stopped by the filter leaves Last_Key";
+  EXPECT_EQ(Value(1), "7");
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Form.Last_Key, keys::Enter);
+}
+
+TEST_F(Input_Loop, HomeAndEndDoNotPassARestrictedField) {
+  Three_Fields();
+  Set_Field_Options(1, Left_To_Right, Make_Character_Set("0123456789"), No_Restriction);
+  number = 12;
+  machine.Push_Extended(scan::Home);
+  Enter_Form(1);
+  machine.Clear_Sounds();
+  Key_Step();
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(Field().Cursor_Index, 3) << "Home was refused, not carried out";
+}
+
+TEST_F(Input_Loop, ByteFieldDropsThePointWithoutASound) {
+  std::uint8_t byte = 0;
+  Create_Fields(1);
+  Add_Field(1, 1, 1, 1, 1, Field_X, Field_Y);
+  Bind_Byte_Field(1, byte, "##", 0, 50);
+  Set_Field_Options(1, Left_To_Right, No_Restriction, No_Restriction);
+  machine.Push_Text("4.2");
+  Enter_Form(1);
+  machine.Clear_Sounds();
+  Steps(3);
+  EXPECT_EQ(Value(), "42");
+  EXPECT_EQ(Beeps(), 0u);
+}
+
+TEST_F(Input_Loop, KeysWithoutAnActionBeep) {
+  One_Number_Field(Left_To_Right, 12);
+  machine.Push_Extended(59);  // F1
+  machine.Push_Extended(73);  // PgUp
+  machine.Push_Key(250);      // a typed character with a high code
+  Enter_Form(1);
+  machine.Clear_Sounds();
+  Steps(3);
+  EXPECT_EQ(Beeps(), 3u);
+  EXPECT_EQ(Value(), "12");
+}
+
+// --- Moving, finishing and leaving.
+
+TEST_F(Input_Loop, MovementKeysFollowTheLinks) {
+  struct Case {
+    const char* Name;
+    std::pair<bool, std::uint8_t> Key;
+    Field_ID From, To;
+  };
+  const std::vector<Case> cases = {
+      {"Enter", K('\r'), 1, 2},
+      {"Down", X(scan::Down), 3, 1},
+      {"Up", X(scan::Up), 1, 3},
+      {"Tab", K('\t'), 1, 3},
+      {"Shift-Tab", X(scan::Shift_Tab), 1, 2},
+      {"Ctrl-Right", X(116), 1, 3},
+      {"Ctrl-Left", X(115), 1, 2},
+      {"a link to the field itself", X(scan::Shift_Tab), 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Three_Fields();
+    if (c.Key.first) {
+      machine.Push_Extended(c.Key.second);
+    } else {
+      machine.Push_Key(c.Key.second);
+    }
+    Enter_Form(c.From);
+    Key_Step();
+    EXPECT_EQ(Active_Form_Table().Current_Field, c.To);
+    const Field_Record& to = Field(c.To);
+    EXPECT_EQ(Cursor(), std::make_pair(int{to.Cursor_X}, int{to.Y}));
+    EXPECT_EQ(machine.Cell_At(Field_X, to.Y).Attr, Make_Attribute(15, 1)) << "active colours";
+    if (c.From != c.To) {
+      EXPECT_EQ(machine.Cell_At(Field_X, Field(c.From).Y).Attr, Make_Attribute(1, 7));
+    }
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, LeavingStoresTheFieldAndARefusedTextKeepsTheCursor) {
+  Three_Fields();
+  machine.Push_Text("42\r");   // field 1 stored as 42
+  machine.Push_Text("500\r");  // field 2 refused: range 0 to 100
+  machine.Push_Text("x");      // closes the message
+  Enter_Form(1);
+  Steps(3);
+  EXPECT_EQ(number, 42);
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  Steps(4);
+  ASSERT_FALSE(machine.Screens.empty());
+  EXPECT_EQ(Screen_Row(machine.Screens.back(), 11),
+            Message_Row(" Valid range: 0 to 100 - Press any key & correct. "));
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Value(2), "500") << "a key other than Esc keeps the text";
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(Input_Loop, FinishKeyOnARefusedFieldGivesTheMessageAndOneMoreBeep) {
+  Three_Fields();
+  machine.Push_Text("\r500");
+  machine.Push_Extended(scan::F10);
+  machine.Push_Text("x");  // closes the message
+  Enter_Form(1);
+  Steps(4);
+  machine.Clear_Sounds();
+  Key_Step();
+  EXPECT_EQ(Beeps(), 2u) << "the message's beep and the refused key's";
+  EXPECT_FALSE(Form_Done());
+  EXPECT_EQ(Form.Last_Key, keys::F10);
+  EXPECT_EQ(machine.Sounds()[0], (pc::Sound_Event{pc::Sound_Event::Tone_On, 750}));
+  EXPECT_EQ(machine.Sounds()[1], (pc::Sound_Event{pc::Sound_Event::Wait, 150}));
+}
+
+TEST_F(Input_Loop, EscAtTheMessagePutsTheVariableBack) {
+  Three_Fields();
+  second = 7;
+  machine.Push_Text("\r\b500\r");
+  machine.Push_Key(keys::Esc);  // closes the message
+  Enter_Form(1);
+  Steps(6);
+  EXPECT_EQ(Value(2), "7");
+  EXPECT_EQ(Field(2).Cursor_X, Field_X + 1);
+  EXPECT_EQ(Shown(2), "7   ");
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+}
+
+TEST_F(Input_Loop, HowTheFormEnds) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<bool, std::uint8_t>> Keys;
+    bool Esc_Exit;
+    Key_Code Last_Key;
+    std::int16_t Stored;
+    std::size_t Beeps;
+  };
+  const std::vector<Case> cases = {
+      {"F10 stores and ends", {K('4'), X(scan::F10)}, true, keys::F10, 4, 0},
+      {"Esc ends without storing", {K('4'), K('\x1b')}, true, keys::Esc, 0, 0},
+      {"Esc with the switch off only beeps",
+       {K('4'), K('\x1b'), X(scan::F10)},
+       false,
+       keys::F10,
+       4,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Three_Fields();
+    number = 0;
+    Enable_Esc_Exit(c.Esc_Exit);
+    for (auto [extended, code] : c.Keys) {
+      if (extended) {
+        machine.Push_Extended(code);
+      } else {
+        machine.Push_Key(code);
+      }
+    }
+    machine.Clear_Sounds();
+    Run_Form(1);
+    EXPECT_EQ(Form.Last_Key, c.Last_Key);
+    EXPECT_EQ(number, c.Stored);
+    EXPECT_EQ(Beeps(), c.Beeps);
+    EXPECT_EQ(machine.Keys_Left(), 0u);
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, LinkOfZeroEndsTheFormAfterStoring) {
+  Three_Fields();
+  Add_Field(1, 3, 0, 2, 3, Field_X, 5);
+  machine.Push_Text("9\r");
+  Run_Form(1);
+  EXPECT_EQ(Form.Last_Key, keys::Enter);
+  EXPECT_EQ(number, 9);
+}
+
+TEST_F(Input_Loop, MouseButtonsAreEscAndTab) {
+  machine.Set_Mouse_Driver(true, true);
+  Init_Keys();
+  Three_Fields();
+  // The left button acts as Tab: field 1 to 3. The pointer stays at its rest cell.
+  machine.Push_Mouse_Cell(39, 12, 1);
+  machine.Push_Mouse_Cell(39, 12, 0);
+  machine.Push_Mouse_Cell(39, 12, 2);  // the right button acts as Esc
+  machine.Push_Mouse_Cell(39, 12, 0);
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Form.Last_Key, keys::Left_Button);
+  Key_Step();
+  EXPECT_TRUE(Form_Done());
+  EXPECT_EQ(Form.Last_Key, keys::Right_Button);
+}
+
+TEST_F(Input_Loop, PointerMovementMovesBetweenFields) {
+  machine.Set_Mouse_Driver(true, true);
+  Init_Keys();
+  Three_Fields();
+  machine.Push_Mouse_Cell(39, 15);  // three rows down: Down
+  machine.Push_Mouse_Cell(39, 12);
+  machine.Push_Mouse_Cell(37, 12);  // two columns left: Shift-Tab's link
+  machine.Push_Mouse_Cell(39, 12);
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+}
+
+// --- Alt-D, Alt-E and Ins.
+
+TEST_F(Input_Loop, AltDEmptiesTheFieldAndItsVariableAtOnce) {
+  Three_Fields();
+  number = 55;
+  machine.Push_Extended(scan::Alt_D);
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(Value(), "");
+  EXPECT_EQ(Field().Cursor_X, Field_X);
+  EXPECT_EQ(Shown(), "    ");
+}
+
+int enter_calls = 0;
+void Count_Enter(Field_ID&, Refresh_Code&) {
+  ++enter_calls;
+}
+
+TEST_F(Input_Loop, AltEAsksOnRow24AndErasesOnlyAfterYes) {
+  for (char answer : {'n', 'y'}) {
+    SCOPED_TRACE(std::string("answer ") + answer);
+    Three_Fields();
+    number = 11;
+    second = 22;
+    text = "abc";
+    Set_Enter_Hook(Count_Enter);
+    machine.Push_Text("\r");
+    machine.Push_Extended(scan::Alt_E);
+    machine.Push_Key(static_cast<std::uint8_t>(answer));
+    const std::string row_24 = machine.Row_Text(24);
+    Enter_Form(1);
+    Key_Step();
+    enter_calls = 0;
+    machine.Clear_Sounds();
+    machine.Screens.clear();
+    Key_Step();
+    EXPECT_EQ(Beeps(), 1u);
+    ASSERT_EQ(machine.Screens.size(), 3u) << "Alt-E's two bytes and the answer";
+    EXPECT_EQ(
+        Screen_Row(machine.Screens[2], 24),
+        std::string(20, ' ') + "Erase all entries!  Are you sure? (Y/N)" + std::string(21, ' '));
+    for (const pc::Cell& cell : machine.Row_24) {
+      EXPECT_EQ(cell.Attr, Make_Attribute(14, 4)) << "in the message colours";
+    }
+    EXPECT_EQ(machine.Cell_At(1, 24).Attr, 0x07) << "the row comes back";
+    EXPECT_EQ(machine.Row_Text(24), row_24);
+    EXPECT_EQ(enter_calls, 0);
+    if (answer == 'n') {
+      EXPECT_EQ(number, 11);
+      EXPECT_EQ(text, "abc");
+      EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+    } else {
+      EXPECT_EQ(number, 0);
+      EXPECT_EQ(second, 0);
+      EXPECT_TRUE(text.Empty());
+      EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+      EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
+      EXPECT_EQ(machine.Cell_At(Field_X, 5).Attr, Make_Attribute(15, 1));
+      EXPECT_EQ(machine.Cell_At(Field_X, 6).Attr, Make_Attribute(1, 7));
+    }
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, InsKeySwitchesTheCursorShape) {
+  One_Number_Field(Left_To_Right, 12);
+  machine.Push_Extended(scan::Ins);
+  machine.Push_Text("9");
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_FALSE(Active_Form_Table().Insert_Mode);
+  EXPECT_EQ(machine.Read_Cursor().Start_Line, 0) << "block cursor";
+  EXPECT_EQ(machine.Read_Cursor().End_Line, 7);
+  machine.Screens.clear();
+  Key_Step();
+  EXPECT_EQ(machine.Read_Cursor().Start_Line, 6) << "the next key step shows the line cursor";
+  EXPECT_EQ(Value(), "129") << "overwrite at the first empty position";
+}
+
+// --- Hooks and refresh codes.
+
+Field_ID hook_field = 0;
+Refresh_Code hook_refresh = 0;
+int hook_calls = 0;
+void Enter_Redirect(Field_ID& field, Refresh_Code& refresh) {
+  ++hook_calls;
+  if (field == 2 && hook_field != 0) field = hook_field;
+  refresh = hook_refresh;
+  hook_refresh = 0;
+}
+void Leave_Redirect(Field_ID& field, Refresh_Code& refresh) {
+  ++hook_calls;
+  field = hook_field;
+  refresh = hook_refresh;
+}
+Key_Code key_hook_key = 0;
+void Key_Redirect(Key_Code& key, Field_ID& field, Refresh_Code& refresh) {
+  if (key_hook_key != 0) key = key_hook_key;
+  if (hook_field != 0) field = hook_field;
+  refresh = hook_refresh;
+}
+
+TEST_F(Input_Loop, EnterHookMayNameAnotherFieldButNoneOutsideTheTable) {
+  struct Case {
+    Field_ID Named;
+    Field_ID Ends_In;
+  };
+  for (Case c : {Case{3, 3}, Case{0, 2}, Case{4, 2}, Case{255, 2}}) {
+    SCOPED_TRACE("hook names field " + std::to_string(c.Named));
+    Three_Fields();
+    hook_field = c.Named == 0 ? 0 : c.Named;
+    hook_refresh = 0;
+    Set_Enter_Hook([](Field_ID& field, Refresh_Code&) {
+      if (field == 2) field = hook_field;
+    });
+    machine.Push_Text("\r");
+    Enter_Form(1);
+    Key_Step();
+    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    const Field_Record& f = Field(c.Ends_In);
+    EXPECT_EQ(Cursor(), std::make_pair(int{f.Cursor_X}, int{f.Y}));
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, LeaveHookResults) {
+  struct Case {
+    const char* Name;
+    Field_ID Named;
+    Field_ID Ends_In;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged goes on to the target", 1, 2},
+      {"0 comes back into the same field", 0, 1},
+      {"another field is the new target", 3, 3},
+      {"a field outside the table counts as unchanged", 9, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Three_Fields();
+    hook_field = c.Named;
+    hook_refresh = 0;
+    hook_calls = 0;
+    number = 0;
+    Active_Form_Table().Leave_Hook = Leave_Redirect;
+    machine.Push_Text("5\r");
+    Enter_Form(1);
+    Steps(2);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(number, 5) << "stored before the hook";
+    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_FALSE(Form_Done());
+    Dispose_fields();
+  }
+}
+
+TEST_F(Input_Loop, KeyHookMayChangeTheKeyAndTheField) {
+  Three_Fields();
+  Active_Form_Table().Key_Hook = Key_Redirect;
+  // The key becomes "7"; the field 3, which is entered first.
+  key_hook_key = '7';
+  hook_field = 3;
+  hook_refresh = 0;
+  machine.Push_Text("x");
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Value(3), "7");
+  EXPECT_EQ(Form.Last_Key, '7');
+  // A field above the table's count is ignored.
+  hook_field = 200;
+  machine.Push_Text("x");
+  Key_Step();
+  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Value(3), "77");
+  // A key of 0 does nothing and is no error.
+  key_hook_key = 0;
+  hook_field = 0;
+  Active_Form_Table().Key_Hook = [](Key_Code& key, Field_ID&, Refresh_Code&) { key = 0; };
+  machine.Clear_Sounds();
+  machine.Push_Text("x");
+  Key_Step();
+  EXPECT_EQ(Beeps(), 0u);
+  EXPECT_EQ(Value(3), "77");
+  EXPECT_EQ(Form.Last_Key, 0);
+  key_hook_key = 0;
+}
+
+TEST_F(Input_Loop, RefreshCodes) {
+  Three_Fields();
+  Active_Form_Table().Key_Hook = Key_Redirect;
+  key_hook_key = 0;
+  hook_field = 0;
+  number = 12;
+  machine.Push_Text("3");
+  Enter_Form(1);
+  Key_Step();  // typed "123", not stored
+  ASSERT_EQ(Value(), "123");
+  // 1: the current field reloads from its variable.
+  hook_refresh = 1;
+  machine.Push_Extended(scan::Home);
+  Key_Step();
+  EXPECT_EQ(Value(), "12");
+  EXPECT_EQ(Field().Cursor_X, Field_X) << "placed after the reload, then Home";
+  // 2: every field reloads.
+  second = 77;
+  hook_refresh = 2;
+  machine.Push_Extended(scan::End);
+  Key_Step();
+  EXPECT_EQ(Value(2), "77");
+  EXPECT_EQ(Shown(2), "77  ");
+  EXPECT_FALSE(Form_Done());
+  // 99: as 2, and the form ends after this key step, which does not act on its key.
+  second = 88;
+  hook_refresh = 99;
+  machine.Push_Text("5");
+  Key_Step();
+  EXPECT_TRUE(Form_Done());
+  EXPECT_EQ(Value(2), "88");
+  EXPECT_EQ(Value(1), "12");
+  EXPECT_EQ(Form.Last_Key, '5');
+  hook_refresh = 0;
+}
+
+TEST_F(Input_Loop, EnterHookEndingTheFormBeforeAnyKeyStepKeepsLastKey) {
+  Three_Fields();
+  Form.Last_Key = 42;
+  hook_field = 0;
+  hook_refresh = 99;
+  Set_Enter_Hook(Enter_Redirect);
+  Run_Form(1);
+  EXPECT_EQ(Form.Last_Key, 42);
+  EXPECT_EQ(machine.Keys_Left(), 0u);
+}
+
+TEST_F(Input_Loop, StartFieldOutsideTheTableStartsInFieldOne) {
+  Three_Fields();
+  machine.Push_Key(keys::Esc);
+  hook_calls = 0;
+  hook_field = 0;
+  hook_refresh = 0;
+  Set_Enter_Hook(Enter_Redirect);
+  Enter_Form(7);
+  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_TRUE(Active_Form_Table().All_Shown);
+  EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
+}
+
+// --- Field messages.
+
+TEST_F(Input_Loop, FieldMessageShowsOnEnteringAndGoesOnLeaving) {
+  Three_Fields();
+  Field(2).Message_Text = "Hello";
+  Field(2).Message_X = 0;
+  Field(2).Message_Y = 20;
+  const std::string row_20 = machine.Row_Text(20);
+  machine.Push_Text("\r\r");
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(Field(2).Message_X, 37) << "(80 - 5) div 2";
+  EXPECT_EQ(machine.Row_Text(20).substr(36, 5), "Hello");
+  EXPECT_EQ(machine.Cell_At(37, 20).Attr, Make_Attribute(14, 4));
+  Key_Step();
+  EXPECT_EQ(machine.Row_Text(20), row_20);
+  EXPECT_EQ(machine.Cell_At(37, 20).Attr, 0x07);
+}
+
+TEST_F(Input_Loop, FieldMessageAtTheRowEndStaysOnItsRow) {
+  Three_Fields();
+  // Every cell different, so a misplaced save or restore shows.
+  pc::Text_Memory& memory = machine.Visible_Memory();
+  for (std::size_t i = 0; i < 25 * 80; ++i) {
+    memory[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 200)};
+  }
+  const pc::Text_Memory before = memory;
+  Field(1).Message_Text = "a message of twenty.";
+  Field(1).Message_X = 75;
+  Field(1).Message_Y = 25;
+  machine.Push_Text("\r");
+  Enter_Form(1);
+  EXPECT_EQ(machine.Row_Text(25).substr(74), "a mess");
+  Key_Step();
+  for (std::size_t i = 20 * 80; i < memory.size(); ++i) {
+    ASSERT_EQ(memory[i], before[i]) << "cell " << i;
+  }
+}
+
+TEST_F(Input_Loop, FieldMessageOffTheScreenIsNotShown) {
+  Three_Fields();
+  Field(1).Message_Text = "gone";
+  Field(1).Message_X = 10;
+  Field(1).Message_Y = 30;
+  const pc::Text_Memory before = machine.Visible_Memory();
+  machine.Push_Text("\r");
+  Enter_Form(1);
+  Key_Step();
+  EXPECT_EQ(machine.Visible_Memory()[29 * 80 + 9], before[29 * 80 + 9]);
+}
+
+TEST_F(Input_Loop, RunFormWithoutATableIsFatal) {
+  Form.Tables_Created = false;
+  machine.Push_Key('x');
+  try {
+    Run_Form(1);
+    ADD_FAILURE() << "Run_Form returned";
+  } catch (const pc::Program_Exit& exit) {
+    EXPECT_EQ(exit.Code, 10);
+  }
+  Form.Tables_Created = true;
+}
+
+}  // namespace
