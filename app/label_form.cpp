@@ -64,7 +64,7 @@ void Bind_Fields() {
 
 }  // namespace
 
-void Define_Label_Form() {
+void Open_Label_Form() {
   Create_Fields(Field_Count);
   Set_Colours();
   Enable_Esc_Exit(true);
@@ -83,7 +83,7 @@ void Define_Label_Form() {
 }
 
 bool Label_Form() {
-  Define_Label_Form();
+  Open_Label_Form();
   Run_Form(1);
   Dispose_fields();
   Hide_Cursor();

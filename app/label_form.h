@@ -9,7 +9,7 @@ bool Label_Form();
 
 // Every step of Label_Form before the input loop starts, for callers that drive the form one
 // key step at a time.
-void Define_Label_Form();
+void Open_Label_Form();
 
 // The form's enter hook: the help text of the field entered, centred on row 17.
 void Show_Field_Help(Field_ID& field, Refresh_Code& refresh);

@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "forms/forms.h"
 #include "platform/virtual_machine.h"
 
 namespace {
@@ -39,10 +40,11 @@ class Start_Up : public ::testing::Test {
   pc::Virtual_Machine machine;
 };
 
-TEST_F(Start_Up, EscapeAfterTheTitleLeavesByeOnAClearedScreen) {
+TEST_F(Start_Up, EscapeOnTheFirstFormLeavesByeOnAClearedScreen) {
   machine.Set_Cursor_Position(0, 0);
   machine.Visible_Memory()[0].Attr = 0x9E;  // console attribute 1Eh after the blink bit goes
-  machine.Push_Key(27);
+  machine.Push_Key(27);                     // closes the key box
+  machine.Push_Key(27);                     // leaves the form
   EXPECT_EQ(Run(), 0);
   for (int row = 1; row <= 25; ++row) {
     std::string expected(80, ' ');
@@ -74,6 +76,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     fresh.Set_Video_Mode(c.Mode);
     fresh.Set_Date({2026, 12, 22});
     fresh.Push_Key('x');
+    fresh.Push_Key(27);
     try {
       Run_Tabrino();
     } catch (const pc::Program_Exit& exit) {
@@ -91,6 +94,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     EXPECT_EQ(fresh.Read_Cursor().Start_Line, c.Line_Start);
     EXPECT_EQ(fresh.Read_Cursor().End_Line, c.Line_End);
     EXPECT_EQ(fresh.Keys_Left(), 0u) << "the key that closes the start-up box is consumed";
+    EXPECT_EQ(Form.Last_Key, 27) << "and does not reach the form";
   }
   pc::Install(machine);
 }

@@ -1,5 +1,5 @@
 # On a terminal without colours the program is on a monochrome display: the monochrome title,
-# the key box in reverse video, and "Bye!" in bold at the end.
+# the key box in reverse video, the form's monochrome colours, and "Bye!" in bold at the end.
 source "$(dirname "$0")/lib.sh" "$1"
 
 Title="T a b r i n o   V e r s i o n   O n e   P o i n t   O h !"
@@ -27,6 +27,15 @@ for row in 18 19 20; do expect_style "$row" 27 53 "default default r"; done
 expect_style 21 28 54 "default default -"
 
 # A lone Esc, told from the start of a key sequence by its short delay.
+send_keys Escape
+wait_for_text "Enter a code to match your filing system."
+# The field being edited in bright white on black (bold), the others and the help line in
+# black on light grey (reverse video).
+expect_style 6 24 39 "default default b"
+expect_text 8 24 27 "1   "
+expect_style 8 24 27 "default default r"
+expect_style 6 60 67 "default default r"
+expect_style 17 12 68 "default default r"
 send_keys Escape
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"

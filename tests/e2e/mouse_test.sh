@@ -1,5 +1,6 @@
 # The program turns on any-event mouse reporting with SGR coordinates; moving the pointer two
-# cells left between two reports, as the terminal sends them, closes the start-up key box.
+# cells left between two reports, as the terminal sends them, closes the start-up key box. On
+# the form, a click of the left button is Tab and one of the right button is Esc.
 source "$(dirname "$0")/lib.sh" "$1"
 
 start_program tmux-256color
@@ -17,6 +18,19 @@ sleep 0.3
 [[ ! -f $E2E_DIR/rc ]] || fail "one cell to the right closed the box"
 expect_text 19 28 52 " PRESS A KEY TO CONTINUE "
 send_bytes $'\e[<35;39;13M'
+wait_for_text "Enter a code to match your filing system."
+
+# Left button: press, and release a moment later; Code to Date.
+send_keys a
+send_bytes $'\e[<0;40;13M'
+sleep 0.4
+send_bytes $'\e[<0;40;13m'
+wait_for_text "Enter a date in format MM/DD/YY."
+expect_text 6 24 25 "A "
+# Right button: Esc.
+send_bytes $'\e[<2;40;13M'
+sleep 0.4
+send_bytes $'\e[<2;40;13m'
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_stty_unchanged

@@ -22,6 +22,8 @@ expect_text 24 1 80 "$(printf '░%.0s' {1..80})"
 [[ ! -f $E2E_DIR/rc ]] || fail "the program ended on a resize"
 
 send_keys x
+wait_for_text "Enter a code to match your filing system."
+send_keys Escape
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_stty_unchanged

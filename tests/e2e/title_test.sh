@@ -1,5 +1,6 @@
-# The title picture in colour with the start-up key box; any key closes it, and the program
-# ends on a cleared screen with "Bye!", exit code 0 and the terminal as it was.
+# The title picture in colour with the start-up key box; any key closes it and brings the
+# label form; Esc there ends the program on a cleared screen with "Bye!", exit code 0 and the
+# terminal as it was.
 source "$(dirname "$0")/lib.sh" "$1"
 
 Title="T a b r i n o   V e r s i o n   O n e   P o i n t   O h !"
@@ -44,6 +45,9 @@ expect_style 21 27 27 "15 0 -"
 expect_style 18 54 54 "15 0 -"
 
 send_keys x
+wait_for_text "Enter a code to match your filing system."
+expect_text 6 18 22 "Code:"
+send_keys Escape
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_style 12 38 41 "15 0 -"
