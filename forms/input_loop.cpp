@@ -238,7 +238,7 @@ bool Form_Done() {
 }
 
 void Enter_Form(Field_ID start_field) {
-  if (!Form.Tables_Created) Report_Form_Error(0, Missing_Table_Error);
+  if (Find_Form_Table() == nullptr) Report_Form_Error(0, Missing_Table_Error);
   form_done = false;
   message_save.Saved = false;
   Form_Table& table = Table();

@@ -64,8 +64,8 @@ class Input_Loop : public ::testing::Test {
     Init_Form_Engine();
   }
   void TearDown() override {
-    if (Form.Tables_Created && Active_Form_Table().Fields_Created) Dispose_fields();
-    Set_Default_Rules(May_Be_Empty_Flag | Blank_When_Zero_Flag);
+    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
+    Form.Default_Rules = Default_Rule_Set{};
   }
 
   // One integer field with the given rules and mask on row Field_Y, holding `value`.
@@ -933,7 +933,6 @@ TEST_F(Input_Loop, RunFormWithoutATableIsFatal) {
   } catch (const pc::Program_Exit& exit) {
     EXPECT_EQ(exit.Code, 10);
   }
-  Form.Tables_Created = true;
 }
 
 }  // namespace

@@ -20,16 +20,19 @@ expect_text 19 28 52 " PRESS A KEY TO CONTINUE "
 send_bytes $'\e[<35;39;13M'
 wait_for_text "Enter a code to match your filing system."
 
-# Left button: press, and release a moment later; Code to Date.
+# Left button: press, and release a moment later, before the 200 ms after which a held
+# button repeats; Code to Date.
 send_keys a
 send_bytes $'\e[<0;40;13M'
-sleep 0.4
+sleep 0.1
 send_bytes $'\e[<0;40;13m'
 wait_for_text "Enter a date in format MM/DD/YY."
+sleep 0.3
+expect_text 17 12 68 "$(printf '%12s%s%13s' '' 'Enter a date in format MM/DD/YY.' '')"
 expect_text 6 24 25 "A "
 # Right button: Esc.
 send_bytes $'\e[<2;40;13M'
-sleep 0.4
+sleep 0.1
 send_bytes $'\e[<2;40;13m'
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
