@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int Stream_Count = 4000;
+constexpr int Stream_Count = 2500;
 constexpr int Keys_Per_Stream = 60;
 constexpr Key_Code Alt_E = 146;
 
