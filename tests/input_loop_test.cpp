@@ -924,6 +924,42 @@ TEST_F(Input_Loop, FieldMessageOffTheScreenIsNotShown) {
   EXPECT_EQ(machine.Visible_Memory()[29 * 80 + 9], before[29 * 80 + 9]);
 }
 
+TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
+  Three_Fields();
+  number = 12;
+  Enter_Form(1);
+  // A target above the field count keeps the current field, after validating and storing it.
+  Move_To_Field(9);
+  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Cursor(), std::make_pair(Field_X + 2, 5));
+  // Clearing a field the table does not hold does nothing.
+  Clear_Field(0);
+  Clear_Field(200);
+  EXPECT_EQ(Value(1), "12");
+  EXPECT_EQ(number, 12);
+  // A cursor left outside the mask: no mask character to type into and no column to step to.
+  Field(1).Cursor_X = Field_X + 30;
+  Field(1).Cursor_Index = 1;
+  machine.Push_Text("5");
+  machine.Push_Extended(scan::Right);
+  machine.Clear_Sounds();
+  Key_Step();
+  Key_Step();
+  EXPECT_EQ(Beeps(), 1u);
+  EXPECT_EQ(Value(1), "12");
+  EXPECT_EQ(Field(1).Cursor_X, Field_X + 30);
+  EXPECT_EQ(Field(1).Cursor_Index, 1);
+}
+
+TEST_F(Input_Loop, FormWithoutFieldsEndsBeforeAnyKeyStep) {
+  Create_Tables(1);
+  Form.Last_Key = 42;
+  machine.Push_Key('x');
+  Run_Form(1);
+  EXPECT_EQ(Form.Last_Key, 42);
+  EXPECT_EQ(machine.Keys_Left(), 1u);
+}
+
 TEST_F(Input_Loop, RunFormWithoutATableIsFatal) {
   Form.Tables_Created = false;
   machine.Push_Key('x');
