@@ -72,7 +72,8 @@ void For_Each_Row(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_
 }
 
 pc::Cell* Screen_Cells(int x, int y, Span span) {
-  return pc::The_Machine().Segment(Screen_Segment()).data() + Cell_Start(x, y) + span.First;
+  // The offset first: the row's start may lie before text memory while the span does not.
+  return pc::The_Machine().Segment(Screen_Segment()).data() + (Cell_Start(x, y) + span.First);
 }
 
 bool Is_Window_Shadow_Style(std::int16_t style) {

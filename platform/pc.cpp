@@ -1,5 +1,6 @@
 #include "platform/pc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,7 +40,9 @@ void Machine::Start_Console() {
 
 std::uint8_t Machine::Reported_Rows() const {
   std::uint8_t rows = Font_Rows();
-  return rows == 0 ? Standard_Rows : rows;
+  if (rows == 0) return Standard_Rows;
+  // The font information may name more rows than text memory holds.
+  return std::min(rows, Max_Rows);
 }
 
 void Machine::Clear_Screen() {

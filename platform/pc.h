@@ -25,6 +25,8 @@ constexpr int Standard_Rows = 25;
 // A 32 KiB window of text memory per segment, so writes that run past row 25 stay in memory.
 constexpr std::size_t Segment_Cells = 16384;
 using Text_Memory = std::array<Cell, Segment_Cells>;
+// The most rows that fit in one segment's text memory.
+constexpr std::uint8_t Max_Rows = Segment_Cells / Columns;
 
 constexpr std::uint8_t Mono_Mode = 7;
 constexpr std::uint8_t Colour_Text_Mode = 3;

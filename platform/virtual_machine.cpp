@@ -4,6 +4,10 @@
 
 namespace pc {
 
+namespace {
+constexpr Dos_Error Invalid_Handle = 6;
+}  // namespace
+
 Virtual_Machine::Virtual_Machine() = default;
 
 void Virtual_Machine::Push_Key(std::uint8_t byte) {
@@ -122,7 +126,8 @@ Dos_Error Virtual_Machine::Open_Printer() {
 }
 
 Dos_Error Virtual_Machine::Write_Printer(std::string_view bytes) {
-  if (!printer_opened_) return open_error_;
+  // As the real device: a write before any open has no handle.
+  if (!printer_opened_) return open_error_ != 0 ? open_error_ : Invalid_Handle;
   if (failing_write_ && writes_.size() >= *failing_write_) return write_error_;
   writes_.emplace_back(bytes);
   printed_.append(bytes);

@@ -94,9 +94,14 @@ TEST_F(Keys, MovementThresholdsInAllFourDirections) {
 TEST_F(Keys, ButtonsGiveTheirKeysAfterAPause) {
   machine.Push_Mouse_Cell(39, 12, 1);
   machine.Push_Press_Count(Mouse_Button::Left, 2);
+  machine.Push_Press_Count(Mouse_Button::Left, 1);
   EXPECT_EQ(Get_Key(), keys::Left_Button);
+  // The presses made during the pause are taken until the count reads 0.
+  EXPECT_EQ(machine.Mouse_Press_Count(Mouse_Button::Left), 0);
   machine.Push_Mouse_Cell(39, 12, 2);
+  machine.Push_Press_Count(Mouse_Button::Right, 1);
   EXPECT_EQ(Get_Key(), keys::Right_Button);
+  EXPECT_EQ(machine.Mouse_Press_Count(Mouse_Button::Right), 0);
   EXPECT_EQ(machine.Sounds(), Waits(2));
 }
 

@@ -86,7 +86,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     EXPECT_EQ(s.Is_Mono, c.Is_Mono);
     EXPECT_EQ(s.Help_Fg, c.Help_Fg);
     EXPECT_EQ(s.Help_Bg, c.Help_Bg);
-    EXPECT_EQ(s.Date, Date_Text_To_Day("12/22/26", 1));
+    EXPECT_EQ(s.Date, 46376) << "22 December 2026, counted in days after 1 January 1900";
     EXPECT_EQ(s.Start_Num, 1);
     EXPECT_EQ(s.End_Num, 9999);
     EXPECT_EQ(s.Column, 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(Virtual_Machine, CtrlBreakWritesCaretCAndExitsWith255) {
@@ -55,6 +58,30 @@ TEST(Virtual_Machine, ConsoleAttributeIsUnderCursorWithoutBlink) {
   EXPECT_EQ(machine.Cell_At(80, 25), (pc::Cell{0x20, 0x1E}));
   EXPECT_EQ(machine.Read_Cursor().Column, 0);
   EXPECT_EQ(machine.Read_Cursor().Row, 0);
+}
+
+TEST(Virtual_Machine, RowsBeyondTextMemoryAreCut) {
+  for (auto [font_rows, expected] : {std::pair{0, 25}, {43, 43}, {204, 204}, {250, 204}}) {
+    pc::Virtual_Machine machine;
+    machine.Set_Font_Rows(static_cast<std::uint8_t>(font_rows));
+    EXPECT_EQ(machine.Reported_Rows(), expected) << font_rows << " rows";
+    machine.Set_Cursor_Position(79, static_cast<std::uint8_t>(expected - 1));
+    machine.Clear_Screen();
+    machine.Set_Cursor_Position(78, static_cast<std::uint8_t>(expected - 1));
+    machine.Push_Key(3);
+    EXPECT_THROW(machine.Read_Key(), pc::Program_Exit);  // "^C" scrolls the last row up
+    std::string text = machine.To_String();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), expected - 1) << font_rows << " rows";
+  }
+}
+
+TEST(Virtual_Machine, PrinterWriteBeforeOpenHasNoHandle) {
+  pc::Virtual_Machine machine;
+  EXPECT_EQ(machine.Write_Printer("x"), 6);
+  EXPECT_EQ(machine.Printed(), "");
+  EXPECT_EQ(machine.Open_Printer(), 0);
+  EXPECT_EQ(machine.Write_Printer("x"), 0);
+  EXPECT_EQ(machine.Printed(), "x");
 }
 
 }  // namespace

@@ -292,6 +292,16 @@ TEST_F(Windows, OutOfScreenWindowsStayInsideMemory) {
   Restore_Region(200, 250, 255, 255, buffer);
   Save_Region(10, 1, 9, 1, buffer);  // width 0: nothing
   Expect_Same(machine.Visible_Memory(), original);
+
+  // Column 0 of row 1 lies before text memory: only the cells from column 1 are copied.
+  pc::Cell line[4] = {{'w', 1}, {'x', 2}, {'y', 3}, {'z', 4}};
+  Restore_Region(0, 1, 3, 1, line);
+  EXPECT_EQ(machine.Visible_Memory()[0], (pc::Cell{'x', 2}));
+  EXPECT_EQ(machine.Visible_Memory()[2], (pc::Cell{'z', 4}));
+  pc::Cell saved[4] = {};
+  Save_Region(0, 1, 3, 1, saved);
+  EXPECT_EQ(saved[1], (pc::Cell{'x', 2}));
+  EXPECT_EQ(saved[3], (pc::Cell{'z', 4}));
 }
 
 }  // namespace
