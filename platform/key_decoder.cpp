@@ -291,14 +291,14 @@ void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*
 
 void Key_Decoder::Feed(std::string_view bytes, Steady_Time now) {
   // A tail that waited out the delay before these bytes came is complete as it stands.
-  if (!pending_.empty() && now - pending_since_ >= Esc_Delay) Decode(true);
+  if (Waiting() && now - pending_since_ >= Esc_Delay) Decode(true);
   pending_ += bytes;
   pending_since_ = now;
   Decode(false);
 }
 
 std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
-  if (ready_.empty() && !pending_.empty() && now - pending_since_ >= Esc_Delay) Decode(true);
+  if (ready_.empty() && Waiting() && now - pending_since_ >= Esc_Delay) Decode(true);
   if (ready_.empty()) return std::nullopt;
   Terminal_Event event = ready_.front();
   ready_.pop_front();
@@ -310,16 +310,38 @@ std::optional<Steady_Time> Key_Decoder::Deadline() const {
   return pending_since_ + Esc_Delay;
 }
 
+bool Key_Decoder::Waiting() const {
+  return !pending_.empty() || skipping_;
+}
+
 void Key_Decoder::Decode(bool final) {
   std::string_view in = pending_;
   std::size_t at = 0;
   while (at < in.size()) {
+    if (skipping_) {
+      at += Skip_Overlong(in.substr(at));
+      continue;
+    }
     Step step = Decode_One(in.substr(at), final);
     if (step.Length == 0) break;
     if (step.Event) ready_.push_back(*step.Event);
+    skipping_ = step.Overlong;
     at += step.Length;
   }
+  // A pause ends an overlong sequence too, so a key typed after it is not taken for its end.
+  if (final) skipping_ = false;
   pending_.erase(0, at);
+}
+
+std::size_t Key_Decoder::Skip_Overlong(std::string_view in) {
+  for (std::size_t at = 0; at < in.size(); ++at) {
+    char ch = in[at];
+    if (Is_Parameter_Byte(ch) || Is_Intermediate_Byte(ch)) continue;
+    skipping_ = false;
+    // The final byte ends the sequence; any other byte breaks it and starts afresh.
+    return Is_Final_Byte(ch) ? at + 1 : at;
+  }
+  return in.size();
 }
 
 Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
@@ -386,6 +408,7 @@ Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start
     return {start + 4, std::nullopt};
   }
   for (std::size_t at = start; at < size; ++at) {
+    if (at >= Max_Sequence) return Overlong(at);
     char ch = in[at];
     if (Is_Final_Byte(ch) || ch == '$') {
       if (auto named = Named_Sequence(in, at, alt, modifiers)) return *named;
@@ -403,6 +426,7 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
   if (start == size) return Bare_Introducer(alt, final, Alt_O_Scan);
   unsigned modifiers = alt ? Alt_Bit : 0;
   for (std::size_t at = start; at < size; ++at) {
+    if (at >= Max_Sequence) return Overlong(at);
     char ch = in[at];
     if (Is_Parameter_Byte(ch)) continue;
     if (!Is_Final_Byte(ch)) return {at, std::nullopt};
@@ -422,6 +446,10 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
     return {at + 1, Key_Event(Letter_Key(ch), modifiers)};
   }
   return final ? Step{size, std::nullopt} : Step{};
+}
+
+Key_Decoder::Step Key_Decoder::Overlong(std::size_t length) {
+  return {length, std::nullopt, true};
 }
 
 Key_Decoder::Step Key_Decoder::Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan) {

@@ -32,6 +32,9 @@ struct Terminal_Event {
 class Key_Decoder {
  public:
   static constexpr std::chrono::milliseconds Esc_Delay{25};
+  // No terminal sends a longer escape sequence; a longer one is dropped whole, so that what is
+  // pending stays bounded and decoding stays linear in the input.
+  static constexpr std::size_t Max_Sequence = 256;
 
   Key_Decoder();
   // Adds the key sequences terminfo names (key_f1 and so on) to the built-in xterm ones;
@@ -49,6 +52,7 @@ class Key_Decoder {
   struct Step {
     std::size_t Length = 0;
     std::optional<Terminal_Event> Event;
+    bool Overlong = false;  // a sequence too long to be real: the rest of it is skipped
   };
   // A terminfo key string and the key it stands for (a key index and xterm modifier bits).
   struct Sequence {
@@ -58,6 +62,8 @@ class Key_Decoder {
   };
 
   void Decode(bool final);
+  // Skips what is left of an overlong sequence; how many bytes of `in` it takes.
+  std::size_t Skip_Overlong(std::string_view in);
   Step Decode_One(std::string_view in, bool final);
   Step Decode_Escape(std::string_view in, bool final);
   Step Decode_Csi(std::string_view in, std::size_t start, bool alt, bool final);
@@ -66,6 +72,8 @@ class Key_Decoder {
                                               unsigned modifiers);
   std::optional<Terminal_Event> Mouse_Report(std::string_view fields, char final_byte);
   const Sequence* Find_Sequence(std::string_view bytes) const;
+  bool Waiting() const;
+  static Step Overlong(std::size_t length);
   // ESC [ or ESC O with nothing after it (Alt with the bracket or the letter O).
   static Step Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan);
   // The sequence ending at `last`, when terminfo or the built-in list names it.
@@ -73,7 +81,8 @@ class Key_Decoder {
                                      unsigned modifiers) const;
 
   std::vector<Sequence> sequences_;
-  std::string pending_;  // an incomplete tail, waiting for more bytes or the Esc delay
+  std::string pending_;    // an incomplete tail, waiting for more bytes or the Esc delay
+  bool skipping_ = false;  // inside an overlong sequence, until its final byte or a pause
   Steady_Time pending_since_{};
   std::deque<Terminal_Event> ready_;
   std::uint16_t mouse_buttons_ = 0;  // held, as the reports so far tell

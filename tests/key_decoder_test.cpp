@@ -289,4 +289,45 @@ TEST(Key_Decoder, HugeSequenceIsDroppedWhole) {
   EXPECT_EQ(Pc_Bytes(huge), "x");
 }
 
+// A sequence longer than any terminal sends is dropped whole, however it is split, and what
+// follows its end is decoded as usual.
+TEST(Key_Decoder, OverlongSequencesAreDroppedWhereverTheyEnd) {
+  const std::string padding(Key_Decoder::Max_Sequence, '0');
+  const Case cases[] = {
+      {"Max_Sequence bytes is a key", "\x1b[" + padding.substr(4) + "1~x", Ext(71) + "x"},
+      {"one byte more is dropped", "\x1b[" + padding.substr(3) + "1~x", "x"},
+      {"SS3 the same", "\x1bO" + padding + "Px", "x"},
+      {"rxvt alt prefix the same", "\x1b\x1b[" + padding + "Ax", "x"},
+      {"a control byte ends it and counts", "\x1b[" + padding + "1;\x01x", "\x01x"},
+      {"an Esc ends it and starts a key", "\x1b[" + padding + "\x1b[Dx", Ext(75) + "x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Shown(Pc_Bytes(c.Input)), Shown(c.Expected)) << c.Name;
+    Key_Decoder decoder;
+    for (char ch : c.Input) decoder.Feed(std::string_view(&ch, 1), Start);
+    std::string split;
+    while (auto event = decoder.Next(Start + 1s)) {
+      split += static_cast<char>(event->Char);
+      if (event->Char == 0) split += static_cast<char>(event->Scan);
+    }
+    EXPECT_EQ(Shown(split), Shown(c.Expected)) << c.Name << ", fed byte by byte";
+  }
+}
+
+// A flood of parameters with no final byte, as a hostile paste sends it: the key typed after
+// a pause is a key, not the flood's final byte.
+TEST(Key_Decoder, KeyAfterAnUnfinishedFloodIsRead) {
+  Key_Decoder decoder;
+  std::string chunk = "\x1b[";
+  while (chunk.size() < 512) chunk += "1;";
+  decoder.Feed(chunk, Start);
+  for (int i = 0; i < 2000; ++i) decoder.Feed(chunk.substr(2), Start + 1ms * (i / 100));
+  EXPECT_FALSE(decoder.Next(Start + 20ms).has_value());
+  EXPECT_FALSE(decoder.Deadline().has_value()) << "nothing of the flood is kept";
+  decoder.Feed("x", Start + 100ms);
+  auto key = decoder.Next(Start + 100ms);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->Char, 'x');
+}
+
 }  // namespace
