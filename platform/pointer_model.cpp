@@ -25,13 +25,16 @@ void Pointer_Model::Report(const Terminal_Event& mouse_event) {
   last_column_ = mouse_event.Column;
   last_row_ = mouse_event.Row;
   buttons_ = mouse_event.Buttons & 3;
+  pressed_since_read_ = static_cast<std::uint16_t>(pressed_since_read_ | (mouse_event.Pressed & 3));
   for (int button = 0; button < 2; ++button) {
     if ((mouse_event.Pressed & (1 << button)) && presses_[button] < Max_Count) ++presses_[button];
   }
 }
 
-Mouse_Reading Pointer_Model::Read() const {
-  return {buttons_, static_cast<std::int16_t>(column_ * Cell_Pixels),
+Mouse_Reading Pointer_Model::Read() {
+  auto buttons = static_cast<std::uint16_t>(buttons_ | pressed_since_read_);
+  pressed_since_read_ = 0;
+  return {buttons, static_cast<std::int16_t>(column_ * Cell_Pixels),
           static_cast<std::int16_t>(row_ * Cell_Pixels)};
 }
 

@@ -13,7 +13,9 @@ namespace pc {
 class Pointer_Model {
  public:
   void Report(const Terminal_Event& mouse_event);
-  Mouse_Reading Read() const;
+  // The buttons held, and those pressed since the last reading even if already let go (a
+  // quick click whose press and release came in one read).
+  Mouse_Reading Read();
   void Set_Position(std::int16_t x, std::int16_t y);
   std::uint16_t Take_Press_Count(Mouse_Button button);
 
@@ -24,6 +26,7 @@ class Pointer_Model {
   int last_column_ = 0;
   int last_row_ = 0;
   std::uint16_t buttons_ = 0;
+  std::uint16_t pressed_since_read_ = 0;
   std::uint16_t presses_[2] = {0, 0};
 };
 

@@ -45,13 +45,28 @@ constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
 constexpr int Block_Style = 1;
 constexpr int Underline_Style = 3;
 
-void Write_All(std::string_view bytes) {
+// False when the terminal refused some of the bytes; a terminal set to non-blocking output
+// (by another program sharing it) is waited for.
+bool Write_All(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd out{Output_Fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+// The terminal has gone away: end as a hang-up does, even when hang-ups are ignored.
+[[noreturn]] void End_Without_Terminal() {
+  restore::Restore_All();
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
 }
 
 Terminal_Capabilities Read_Capabilities() {
@@ -90,8 +105,8 @@ Renderer_Codes Make_Renderer_Codes(Colour_Depth depth) {
 
 class Terminal_Machine final : public Machine {
  public:
-  Terminal_Machine(Display_Profile profile, int wake_fd);
-  ~Terminal_Machine() override { restore::Restore_All(); }
+  Terminal_Machine(Display_Profile profile, int wake_fd, int wake_write_fd);
+  ~Terminal_Machine() override;
 
   bool Open(const termios& settings, std::string& error);
 
@@ -119,6 +134,7 @@ class Terminal_Machine final : public Machine {
  private:
   void Change_Mode(const std::string& on, const std::string& off);
   void Show_Screen();
+  void Start_Over();
   void Show_Cursor(std::string& out);
   std::string Cursor_Look_Code(Cursor_Look look);
   void Measure_Terminal();
@@ -128,6 +144,9 @@ class Terminal_Machine final : public Machine {
 
   Display_Profile profile_;
   int wake_fd_;
+  int wake_write_fd_;
+  // False after a write the terminal refused: what it shows is then unknown.
+  bool shown_ = true;
   Screen_Renderer renderer_;
   Key_Decoder decoder_;
   Pointer_Model pointer_;
@@ -146,10 +165,22 @@ class Terminal_Machine final : public Machine {
   bool cursor_styled_once_ = false;
 };
 
-Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd)
-    : profile_(profile), wake_fd_(wake_fd), renderer_(Make_Renderer_Codes(profile.Depth)) {
+Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wake_write_fd)
+    : profile_(profile),
+      wake_fd_(wake_fd),
+      wake_write_fd_(wake_write_fd),
+      renderer_(Make_Renderer_Codes(profile.Depth)) {
   Set_Video_Mode(profile.Video_Mode);
   decoder_.Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
+  restore::Install_Signal_Handlers(wake_write_fd_);
+}
+
+// Runs only when the start failed (the program ends through End_Process otherwise).
+Terminal_Machine::~Terminal_Machine() {
+  restore::Restore_All();
+  restore::Remove_Signal_Handlers();
+  close(wake_fd_);
+  close(wake_write_fd_);
 }
 
 bool Terminal_Machine::Open(const termios& settings, std::string& error) {
@@ -161,8 +192,8 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  restore::Keep_Settings(Input_Fd, settings);
-  if (tcsetattr(Input_Fd, TCSADRAIN, &raw) != 0) {
+  restore::Keep_Settings(Input_Fd, settings, raw);
+  if (!restore::Set_Settings(Input_Fd, TCSADRAIN, raw)) {
     error = "cannot switch the terminal to raw input";
     return false;
   }
@@ -179,7 +210,7 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
 }
 
 void Terminal_Machine::Change_Mode(const std::string& on, const std::string& off) {
-  if (!off.empty()) restore::Push_Undo(Output_Fd, off);
+  if (!off.empty()) restore::Push_Mode(Output_Fd, on, off);
   Write_All(on);
 }
 
@@ -192,12 +223,10 @@ void Terminal_Machine::Measure_Terminal() {
 }
 
 void Terminal_Machine::Show_Screen() {
-  if (restore::Flags().Resize.exchange(false)) {
-    Measure_Terminal();
-    Write_All(terminfo::String("sgr0") + terminfo::String("clear"));
-    renderer_.Forget();
-    cursor_look_.reset();
-  }
+  bool resized = restore::Flags().Resize.exchange(false);
+  if (resized) Measure_Terminal();
+  // After a continue or a refused write the terminal shows nothing known.
+  if (resized || restore::Flags().Redraw.exchange(false) || !shown_) Start_Over();
   std::string out = renderer_.Update(Visible_Memory(), terminal_rows_, terminal_columns_);
   Cursor_State cursor = Read_Cursor();
   bool cursor_moved = cursor.Row != cursor_.Row || cursor.Column != cursor_.Column;
@@ -207,7 +236,13 @@ void Terminal_Machine::Show_Screen() {
   }
   cursor_ = cursor;
   Show_Cursor(out);
-  Write_All(out);
+  shown_ = Write_All(out);
+}
+
+void Terminal_Machine::Start_Over() {
+  shown_ = Write_All(terminfo::String("sgr0") + terminfo::String("clear"));
+  renderer_.Forget();
+  cursor_look_.reset();
 }
 
 void Terminal_Machine::Show_Cursor(std::string& out) {
@@ -261,9 +296,7 @@ void Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), now);
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // The terminal has gone away: end as a hang-up does.
-      restore::Restore_All();
-      raise(SIGHUP);
+      End_Without_Terminal();
     }
   }
   while (auto event = decoder_.Next(now)) {
@@ -314,6 +347,8 @@ Mouse_Reading Terminal_Machine::Mouse_Read() {
 }
 
 void Terminal_Machine::Mouse_Set_Position(std::int16_t x, std::int16_t y) {
+  // Reports that waited while the program was busy moved the pointer before this, not after.
+  Take_Input(0ms);
   pointer_.Set_Position(x, y);
 }
 
@@ -377,6 +412,8 @@ bool Can_Open(std::string& error) {
 std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
   error.clear();
   if (!Can_Open(error)) return nullptr;
+  // Started in the background, it waits for the terminal like any terminal program.
+  restore::Wait_For_Foreground(Input_Fd);
   termios settings{};
   if (tcgetattr(Input_Fd, &settings) != 0) {
     error = "cannot read the terminal settings";
@@ -387,9 +424,8 @@ std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
     error = "cannot create the signal pipe";
     return nullptr;
   }
-  restore::Install_Signal_Handlers(wake[1]);
-  auto machine =
-      std::make_unique<Terminal_Machine>(Choose_Display_Profile(Read_Capabilities()), wake[0]);
+  auto machine = std::make_unique<Terminal_Machine>(Choose_Display_Profile(Read_Capabilities()),
+                                                    wake[0], wake[1]);
   if (!machine->Open(settings, error)) return nullptr;
   return machine;
 }

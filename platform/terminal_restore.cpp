@@ -1,6 +1,9 @@
 #include "platform/terminal_restore.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,32 +15,131 @@ namespace pc::terminal_restore {
 
 namespace {
 
-struct Undo {
-  int Fd = -1;
-  std::array<char, 96> Bytes{};
+struct Bytes {
+  std::array<char, 96> Data{};
   std::size_t Length = 0;
+  void Set(std::string_view bytes) {
+    Length = std::min(bytes.size(), Data.size());
+    std::copy_n(bytes.begin(), Length, Data.begin());
+  }
 };
 
-constexpr std::size_t Max_Undos = 16;
-std::array<Undo, Max_Undos> undos;
-// Registered undos that have not run yet; a handler that interrupts a restore goes on with
-// the ones left.
-volatile sig_atomic_t undo_count = 0;
+struct Mode {
+  int Fd = -1;
+  Bytes On;
+  Bytes Off;
+};
+
+constexpr std::size_t Max_Modes = 16;
+std::array<Mode, Max_Modes> modes;
+// Registered modes whose undo has not run yet; a handler that interrupts a restore goes on
+// with the ones left.
+volatile sig_atomic_t mode_count = 0;
 
 int settings_fd = -1;
-termios kept_settings{};
+termios normal_settings{};
+termios running_settings{};
 volatile sig_atomic_t settings_kept = 0;
+// Set while the program runs with its own modes; cleared for good by the final restore.
+volatile sig_atomic_t running = 0;
+volatile sig_atomic_t stopping = 0;
 
 int wake_fd = -1;
 Signal_Flags flags;
 
-void Write_All(int fd, const char* bytes, std::size_t length) {
+// Cancels an escape sequence cut off in the middle, so that the bytes after it take effect.
+constexpr char Cancel = 0x18;
+// How long a handler waits for a terminal that reads nothing, twice: before and after it
+// throws away the output the terminal has not taken.
+constexpr int Stalled_Wait_Ms = 300;
+constexpr std::size_t Handler_Write_Size = 64;
+
+constexpr int Keyboard_Signals[] = {SIGINT, SIGQUIT, SIGTSTP};
+constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGQUIT};
+constexpr int Crash_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int Max_Signal = 65;
+struct sigaction previous[Max_Signal];
+bool installed[Max_Signal] = {};
+
+// Room for the handlers when the program's own stack has overflowed.
+alignas(16) char alternate_stack[64 * 1024];
+
+long Now_Ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits until `fd` takes output, at most `wait_ms` (-1: no limit).
+bool Wait_Writable(int fd, int wait_ms) {
+  pollfd out{fd, POLLOUT, 0};
+  int ready = poll(&out, 1, wait_ms);
+  return ready > 0 && (out.revents & POLLOUT);
+}
+
+// Writes everything unless the terminal fails or, with a limit, stays full until `deadline`.
+bool Write_All(int fd, const char* bytes, std::size_t length, long deadline = -1) {
   while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
+    if (deadline >= 0 && !Wait_Writable(fd, static_cast<int>(std::max(deadline - Now_Ms(), 0L)))) {
+      return false;
+    }
+    std::size_t piece = deadline >= 0 ? std::min(length, Handler_Write_Size) : length;
+    ssize_t written = write(fd, bytes, piece);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone: nothing more to do
+    if (written < 0 && errno == EAGAIN) {
+      Wait_Writable(fd, deadline >= 0 ? 0 : -1);
+      continue;
+    }
+    if (written <= 0) return false;  // the terminal is gone: nothing more to do
     bytes += written;
     length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void Write_All(int fd, const Bytes& bytes) {
+  Write_All(fd, bytes.Data.data(), bytes.Length);
+}
+
+// From a handler: never longer than about twice Stalled_Wait_Ms. When the terminal takes
+// nothing, what it has not read yet is thrown away to make room for the bytes.
+void Write_Soon(int fd, const char* bytes, std::size_t length) {
+  if (Write_All(fd, bytes, length, Now_Ms() + Stalled_Wait_Ms)) return;
+  tcflush(fd, TCOFLUSH);
+  Write_All(fd, &Cancel, 1, Now_Ms() + Stalled_Wait_Ms);
+  Write_All(fd, bytes, length, Now_Ms() + Stalled_Wait_Ms);
+}
+
+void Block_Keyboard_Signals(sigset_t& mask) {
+  for (int signal_number : Keyboard_Signals) sigaddset(&mask, signal_number);
+}
+
+void Block_Keyboard_Signals() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  Block_Keyboard_Signals(mask);
+  sigprocmask(SIG_BLOCK, &mask, nullptr);
+}
+
+// Undoes the modes still registered (newest first), each once, from a signal handler.
+void Undo_Modes_Soon() {
+  int last_fd = -1;
+  while (mode_count > 0) {
+    mode_count = mode_count - 1;
+    const Mode& mode = modes[static_cast<std::size_t>(mode_count)];
+    if (mode.Fd != last_fd) Write_Soon(mode.Fd, &Cancel, 1);
+    last_fd = mode.Fd;
+    Write_Soon(mode.Fd, mode.Off.Data.data(), mode.Off.Length);
+  }
+}
+
+// The end from a signal handler: bounded in time whatever the terminal does.
+void Restore_Soon() {
+  running = 0;
+  Undo_Modes_Soon();
+  if (settings_kept) {
+    tcflush(settings_fd, TCIFLUSH);
+    if (Set_Settings(settings_fd, TCSANOW, normal_settings)) settings_kept = 0;
   }
 }
 
@@ -59,48 +161,167 @@ void On_Resize(int) {
   Wake();
 }
 
-// Restores, then lets the signal do what it would have done.
-void On_Ending_Signal(int signal_number) {
-  Restore_All();
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);
+// Sets the terminal as the program runs it again, after a stop or a continue from outside.
+void Set_Running_Modes() {
+  if (!running) return;
+  if (settings_kept) Set_Settings(settings_fd, TCSANOW, running_settings);
+  int count = mode_count;
+  for (int i = 0; i < count; ++i) {
+    const Mode& mode = modes[static_cast<std::size_t>(i)];
+    if (i == 0) Write_Soon(mode.Fd, &Cancel, 1);
+    Write_Soon(mode.Fd, mode.On.Data.data(), mode.On.Length);
+  }
+  flags.Redraw = true;
+  Wake();
 }
 
-void Handle(int signal_number, void (*handler)(int)) {
+void Set_Action(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
 }
 
+void Unblock(int signal_number) {
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, signal_number);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+}
+
+// The terminal as it was, then a stop as SIGTSTP does it; on the way on, the modes again.
+void On_Stop(int signal_number) {
+  int saved_errno = errno;
+  stopping = 1;
+  if (running) {
+    int count = mode_count;
+    for (int i = count - 1; i >= 0; --i) {
+      const Mode& mode = modes[static_cast<std::size_t>(i)];
+      if (i == count - 1) Write_Soon(mode.Fd, &Cancel, 1);
+      Write_Soon(mode.Fd, mode.Off.Data.data(), mode.Off.Length);
+    }
+    if (settings_kept) Set_Settings(settings_fd, TCSANOW, normal_settings);
+  }
+  Set_Action(signal_number, SIG_DFL);
+  Unblock(signal_number);
+  raise(signal_number);
+  // Continued (or never stopped, in an orphaned process group).
+  Set_Action(signal_number, On_Stop);
+  Set_Running_Modes();
+  stopping = 0;
+  errno = saved_errno;
+}
+
+void On_Continue(int) {
+  int saved_errno = errno;
+  if (!stopping) Set_Running_Modes();
+  errno = saved_errno;
+}
+
+// Restores, then lets the signal do what it would have done; a signal key arriving meanwhile
+// changes nothing.
+void On_Ending_Signal(int signal_number) {
+  Restore_Soon();
+  Set_Action(signal_number, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  Block_Keyboard_Signals(mask);
+  sigdelset(&mask, signal_number);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  raise(signal_number);
+}
+
+// A fault raised by the processor happens again when the handler returns, and then meets the
+// handler that was there before (the default, or a sanitizer's, which reports it); a crash
+// signal sent by a process or by abort is sent again.
+void On_Crash(int signal_number, siginfo_t* info, void* context) {
+  Restore_Soon();
+  sigaction(signal_number, &previous[signal_number], nullptr);
+  auto* machine_context = static_cast<ucontext_t*>(context);
+  Block_Keyboard_Signals(machine_context->uc_sigmask);
+  if (info->si_code <= 0) {
+    sigset_t mask = machine_context->uc_sigmask;
+    sigdelset(&mask, signal_number);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    raise(signal_number);
+  }
+}
+
+bool Is_Ignored(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
+}
+
+void Install(int signal_number, struct sigaction action) {
+  if (Is_Ignored(signal_number)) return;  // as nohup or the shell left it
+  action.sa_flags |= SA_RESTART | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(signal_number, &action, &previous[signal_number]) == 0) {
+    installed[signal_number] = true;
+  }
+}
+
+void Install(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  Install(signal_number, action);
+}
+
+void Use_Alternate_Stack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  sigaltstack(&stack, nullptr);
+}
+
 }  // namespace
 
-void Keep_Settings(int fd, const termios& settings) {
+bool Set_Settings(int fd, int when, const termios& settings) {
+  while (tcsetattr(fd, when, &settings) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void Keep_Settings(int fd, const termios& normal, const termios& running_now) {
   settings_fd = fd;
-  kept_settings = settings;
+  normal_settings = normal;
+  running_settings = running_now;
   settings_kept = 1;
+  running = 1;
+}
+
+void Push_Mode(int fd, std::string_view on, std::string_view off) {
+  if (mode_count >= static_cast<sig_atomic_t>(Max_Modes)) return;
+  Mode& mode = modes[static_cast<std::size_t>(mode_count)];
+  mode.Fd = fd;
+  mode.On.Set(on);
+  mode.Off.Set(off);
+  mode_count = mode_count + 1;
 }
 
 void Push_Undo(int fd, std::string_view bytes) {
-  if (undo_count >= static_cast<sig_atomic_t>(Max_Undos)) return;
-  Undo& undo = undos[static_cast<std::size_t>(undo_count)];
-  undo.Fd = fd;
-  undo.Length = std::min(bytes.size(), undo.Bytes.size());
-  std::copy_n(bytes.begin(), undo.Length, undo.Bytes.begin());
-  undo_count = undo_count + 1;
+  Push_Mode(fd, "", bytes);
 }
 
 void Restore_All() {
-  while (undo_count > 0) {
-    undo_count = undo_count - 1;
-    const Undo& undo = undos[static_cast<std::size_t>(undo_count)];
-    Write_All(undo.Fd, undo.Bytes.data(), undo.Length);
+  running = 0;
+  while (mode_count > 0) {
+    mode_count = mode_count - 1;
+    const Mode& mode = modes[static_cast<std::size_t>(mode_count)];
+    Write_All(mode.Fd, mode.Off);
   }
   if (settings_kept) {
-    settings_kept = 0;
+    // A Ctrl-C, Ctrl-\ or Ctrl-Z still on its way (a paste, a key held down) would otherwise
+    // end or stop the process once the settings give those keys their signals back.
+    Block_Keyboard_Signals();
     // Flushing drops input the program never read (late mouse reports, say), so that it does
     // not land in the shell.
-    tcsetattr(settings_fd, TCSAFLUSH, &kept_settings);
+    if (Set_Settings(settings_fd, TCSAFLUSH, normal_settings)) settings_kept = 0;
   }
 }
 
@@ -110,10 +331,36 @@ Signal_Flags& Flags() {
 
 void Install_Signal_Handlers(int fd) {
   wake_fd = fd;
-  Handle(SIGINT, On_Interrupt);
-  Handle(SIGWINCH, On_Resize);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    Handle(signal_number, On_Ending_Signal);
+  Use_Alternate_Stack();
+  signal(SIGXFSZ, SIG_IGN);
+  Install(SIGINT, On_Interrupt);
+  Install(SIGWINCH, On_Resize);
+  Install(SIGTSTP, On_Stop);
+  Install(SIGCONT, On_Continue);
+  for (int signal_number : Ending_Signals) Install(signal_number, On_Ending_Signal);
+  for (int signal_number : Crash_Signals) {
+    struct sigaction action {};
+    action.sa_sigaction = On_Crash;
+    action.sa_flags = SA_SIGINFO;
+    Install(signal_number, action);
+  }
+}
+
+void Remove_Signal_Handlers() {
+  for (int signal_number = 1; signal_number < Max_Signal; ++signal_number) {
+    if (!installed[signal_number]) continue;
+    sigaction(signal_number, &previous[signal_number], nullptr);
+    installed[signal_number] = false;
+  }
+  wake_fd = -1;
+}
+
+void Wait_For_Foreground(int fd) {
+  // Bounded: in an orphaned process group the stop never comes.
+  for (int tries = 0; tries < 100; ++tries) {
+    pid_t owner = tcgetpgrp(fd);
+    if (owner < 0 || owner == getpgrp() || Is_Ignored(SIGTTIN)) return;
+    kill(0, SIGTTIN);
   }
 }
 

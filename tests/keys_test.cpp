@@ -256,6 +256,39 @@ TEST(Pointer_Model, CountsPressesUntilTaken) {
   EXPECT_EQ(pointer.Take_Press_Count(Mouse_Button::Right), 1);
 }
 
+// Press and release in one read, as a quick click arrives: the next reading shows the button
+// held once, and the press is counted.
+TEST(Pointer_Model, QuickClickCountsAsHeldForTheNextReading) {
+  pc::Pointer_Model pointer;
+  pointer.Report(Report(5, 5, 1, 1));
+  pointer.Report(Report(5, 5, 0));
+  EXPECT_EQ(pointer.Read().Buttons, 1);
+  EXPECT_EQ(pointer.Read().Buttons, 0);
+  EXPECT_EQ(pointer.Take_Press_Count(Mouse_Button::Left), 1);
+  pointer.Report(Report(5, 5, 2, 2));
+  pointer.Report(Report(5, 5, 0));
+  EXPECT_EQ(pointer.Read().Buttons, 2);
+  EXPECT_EQ(pointer.Take_Press_Count(Mouse_Button::Right), 1);
+}
+
+TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
+  Pointer_Machine machine;
+  pc::Install(machine);
+  machine.Set_Mouse_Driver(true, true);
+  Init_Keys();
+  machine.Delay_Next_Key(1000);
+  machine.Push_Key('k');
+  Idle_Hook = [] {
+    auto& self = static_cast<Pointer_Machine&>(pc::The_Machine());
+    self.pointer.Report(Report(40, 13, 2, 2));
+    self.pointer.Report(Report(40, 13, 0));
+    Idle_Hook = nullptr;
+  };
+  EXPECT_EQ(Get_Key(), keys::Right_Button);
+  EXPECT_EQ(machine.pointer.Take_Press_Count(Mouse_Button::Right), 0) << "the press was taken";
+  Init_Keys();
+}
+
 TEST(Pointer_Model, TwoReportsMovingLeftGiveTheLeftKey) {
   Pointer_Machine machine;
   pc::Install(machine);
