@@ -54,13 +54,17 @@ start_program() {
 cd "$E2E_DIR"
 # The shell's own messages (a child killed by a signal) must not write over the screen.
 exec 2> shell-stderr
+# Signal keys that reach the terminal after the program ended must not end this script; the
+# program itself still starts with the default actions.
+trap : INT QUIT TSTP
 ulimit -c 0
 stty -g > before
 $* sh -c 'echo \$\$ > pid; exec "\$0"' "$TABRINO" 2> stderr ${E2E_REDIRECT:-}
 echo \$? > rc.part
+trap '' INT QUIT TSTP
 stty -g > after
 mv rc.part rc
-exec sleep 3600
+while :; do sleep 3600; done
 RUN
   tm new-session -d -x 80 -y 25 -s e2e "env TERM=$term bash --norc --noprofile $E2E_DIR/run.sh"
   local size
@@ -170,6 +174,27 @@ send_keys() { tm send-keys -t e2e "$@"; }
 send_bytes() { tm send-keys -t e2e -l "$1"; }
 
 program_pid() { cat "$E2E_DIR/pid"; }
+
+# wait_for_file NAME: until $E2E_DIR/NAME exists.
+wait_for_file() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [[ -s $E2E_DIR/$1 ]]; do
+    ((SECONDS < deadline)) || fail "$1 never appeared"
+    sleep 0.05
+  done
+}
+
+# expect_gone_within PID MILLISECONDS: the process has ended (or is a zombie) within the time.
+expect_gone_within() {
+  local state deadline=$(($(date +%s%N) / 1000000 + $2))
+  while state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]; do
+    (($(date +%s%N) / 1000000 < deadline)) || fail "process $1 still there ($state) after $2 ms"
+    sleep 0.05
+  done
+}
+
+# process_state PID: its state letter (R, S, T, Z), or nothing once it has gone.
+process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1 || true; }
 
 expect_exit_code() {
   wait_for_exit

@@ -1,0 +1,106 @@
+# Input as a hostile user or terminal sends it, one case each: an unfinished escape sequence
+# of megabytes and then a key, random pastes full of signal keys, a quick click whose press
+# and release come in one write, and mouse reports that waited while the program was busy.
+source "$(dirname "$0")/lib.sh" "$1"
+
+Key_Box=" PRESS A KEY TO CONTINUE "
+
+# The start-up key box has closed (the program then shows the form, or says "Bye!").
+expect_key_box_gone() {
+  local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
+  while [[ $(row_text 19 28 52) == "$Key_Box" ]]; do
+    ((SECONDS < deadline)) || fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
+    sleep 0.05
+  done
+}
+
+# Escape until the program ends, for a run that may have landed anywhere in the form.
+leave_program() {
+  local pid
+  pid=$(program_pid)
+  for _ in $(seq 50); do
+    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || return 0
+    send_keys Escape
+    sleep 0.1
+  done
+}
+
+paste_file() {
+  tm load-buffer -b hostile "$1"
+  tm paste-buffer -r -d -b hostile -t e2e
+}
+
+# 2 MiB of ESC [ 1 ; 1 ; ... with no final byte, then after a pause a key: the key closes the
+# box at once (the flood costs the decoder milliseconds, not seconds).
+case_flood_then_key() {
+  start_program tmux-256color
+  wait_for_text "$Key_Box"
+  python3 -c 'import sys; sys.stdout.buffer.write(b"\x1b[" + b"1;" * (1 << 20))' >"$E2E_DIR/flood"
+  paste_file "$E2E_DIR/flood"
+  sleep 0.5
+  send_keys x
+  expect_key_box_gone 3
+  leave_program
+  expect_exit_code 0
+  expect_stty_unchanged
+  stop_program
+}
+
+# 1 MiB of random bytes (Ctrl-\ and Ctrl-Z among them, no Ctrl-C) after a first key, ten
+# times: the signal keys still arriving while the program restores the terminal never end it.
+case_random_pastes() {
+  for run in $(seq 10); do
+    start_program tmux-256color
+    wait_for_text "$Key_Box"
+    python3 -c '
+import random, sys
+random.seed(int(sys.argv[1]))
+data = bytes(b for b in random.randbytes(1 << 20) if b != 3)
+sys.stdout.buffer.write(b"x" + data)' "$run" >"$E2E_DIR/paste"
+    paste_file "$E2E_DIR/paste"
+    leave_program
+    wait_for_exit
+    [[ $(cat "$E2E_DIR/rc") == 0 ]] || fail "run $run: exit code $(cat "$E2E_DIR/rc"), expected 0"
+    stop_program
+  done
+}
+
+# A left click as one write, press and release together: it counts as a click.
+case_quick_click() {
+  start_program tmux-256color
+  wait_for_text "$Key_Box"
+  sleep 0.2
+  send_bytes $'\e[<0;40;13M\e[<0;40;13m'
+  expect_key_box_gone 3
+  leave_program
+  expect_exit_code 0
+  expect_stty_unchanged
+  stop_program
+}
+
+# Movement reports that waited in the input before the program asked for a key (here: it was
+# stopped before it started) do not count as movement since that request.
+case_stale_movement() {
+  start_program tmux-256color "bash -c 'echo \$\$ > stopped; kill -STOP \$\$; exec \"\$@\"' stopper"
+  wait_for_file stopped
+  local pid
+  pid=$(cat "$E2E_DIR/stopped")
+  until [[ $(process_state "$pid") == T ]]; do sleep 0.05; done
+  send_bytes $'\e[<35;50;10M\e[<35;45;10M\e[<35;45;20M'
+  sleep 0.2
+  kill -CONT "$pid"
+  wait_for_text "$Key_Box"
+  sleep 0.5
+  expect_text 19 28 52 "$Key_Box"
+  [[ ! -f $E2E_DIR/rc ]] || fail "stale movement closed the key box"
+  send_keys x
+  expect_key_box_gone 3
+  leave_program
+  expect_exit_code 0
+  stop_program
+}
+
+for case in flood_then_key random_pastes quick_click stale_movement; do
+  "case_$case"
+done
+pass
