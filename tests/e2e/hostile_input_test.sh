@@ -1,6 +1,7 @@
 # Input as a hostile user or terminal sends it, one case each: an unfinished escape sequence
-# of megabytes and then a key, random pastes full of signal keys, a quick click whose press
-# and release come in one write, and mouse reports that waited while the program was busy.
+# of megabytes and then a key, random pastes full of signal keys arriving as the program
+# ends, a quick click whose press and release come in one write, and mouse reports that
+# waited while the program was busy.
 source "$(dirname "$0")/lib.sh" "$1"
 
 Key_Box=" PRESS A KEY TO CONTINUE "
@@ -46,8 +47,9 @@ case_flood_then_key() {
   stop_program
 }
 
-# 1 MiB of random bytes (Ctrl-\ and Ctrl-Z among them, no Ctrl-C) after a first key, ten
-# times: the signal keys still arriving while the program restores the terminal never end it.
+# A key for the key box and Esc to leave, then 1 MiB of random bytes (Ctrl-\ and Ctrl-Z among
+# them, no Ctrl-C) still arriving while the program restores the terminal, ten times: the
+# signal keys that come too late never end the program by their signals.
 case_random_pastes() {
   for run in $(seq 10); do
     start_program tmux-256color
@@ -56,7 +58,7 @@ case_random_pastes() {
 import random, sys
 random.seed(int(sys.argv[1]))
 data = bytes(b for b in random.randbytes(1 << 20) if b != 3)
-sys.stdout.buffer.write(b"x" + data)' "$run" >"$E2E_DIR/paste"
+sys.stdout.buffer.write(b"x\x1b\x1bq" + data)' "$run" >"$E2E_DIR/paste"
     paste_file "$E2E_DIR/paste"
     leave_program
     wait_for_exit
