@@ -38,6 +38,9 @@ constexpr int Output_Fd = STDOUT_FILENO;
 constexpr auto Key_Poll_Wait = 10ms;
 constexpr std::uint8_t Ctrl_Break = 3;
 constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
+// How many reads of waiting input a new pointer position takes in at most (a bound, as a
+// terminal that never stops sending must not hold the program).
+constexpr int Most_Reads_Waiting = 64;
 // Any-event mouse tracking with SGR coordinates, and its undo.
 constexpr std::string_view Mouse_On = "\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
@@ -138,7 +141,8 @@ class Terminal_Machine final : public Machine {
   void Show_Cursor(std::string& out);
   std::string Cursor_Look_Code(Cursor_Look look);
   void Measure_Terminal();
-  void Take_Input(std::chrono::milliseconds longest_wait);
+  // True when it read something from the terminal.
+  bool Take_Input(std::chrono::milliseconds longest_wait);
   bool Take_Interrupt();
   void Leave_Terminal();
 
@@ -275,7 +279,7 @@ std::string Terminal_Machine::Cursor_Look_Code(Cursor_Look look) {
   return normal;
 }
 
-void Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
+bool Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
   auto now = std::chrono::steady_clock::now();
   auto wait = longest_wait;
   if (auto deadline = decoder_.Deadline()) {
@@ -290,11 +294,13 @@ void Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
     }
   }
   now = std::chrono::steady_clock::now();
+  bool took = false;
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char bytes[512];
     ssize_t count = read(Input_Fd, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), now);
+      took = true;
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       End_Without_Terminal();
     }
@@ -307,6 +313,7 @@ void Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
     keys_.push_back(event->Char);
     if (event->Char == 0) keys_.push_back(event->Scan);
   }
+  return took;
 }
 
 bool Terminal_Machine::Take_Interrupt() {
@@ -348,7 +355,8 @@ Mouse_Reading Terminal_Machine::Mouse_Read() {
 
 void Terminal_Machine::Mouse_Set_Position(std::int16_t x, std::int16_t y) {
   // Reports that waited while the program was busy moved the pointer before this, not after.
-  Take_Input(0ms);
+  for (int reads = 0; reads < Most_Reads_Waiting && Take_Input(0ms); ++reads) {
+  }
   pointer_.Set_Position(x, y);
 }
 
