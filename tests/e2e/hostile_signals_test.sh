@@ -1,7 +1,8 @@
 # Signals and terminals as hostile surroundings bring them, one case each: a stop and continue
 # under an interactive shell, a start in the background, SIGTERM while the terminal reads
 # nothing, a terminal left in non-blocking mode, SIGINT ignored by whoever started the
-# program, and the terminal going away (with hang-ups ignored too).
+# program, a file-size limit while printing, and the terminal going away (with hang-ups
+# ignored too).
 source "$(dirname "$0")/lib.sh" "$1"
 
 Key_Box=" PRESS A KEY TO CONTINUE "
@@ -192,6 +193,25 @@ case_sigint_ignored() {
   stop_program
 }
 
+# A file-size limit below what the labels need: the write that crosses it fails like any
+# other printer write (out of paper, 159), instead of SIGXFSZ ending the program.
+case_file_size_limit() {
+  start_program tmux-256color "ulimit -f 8;"
+  wait_for_text "$Key_Box"
+  send_keys x
+  wait_for_text "Enter a code to match your filing system."
+  send_keys Enter Enter Enter Enter Enter
+  wait_for_text "Enter any text that you want printed."
+  send_bytes hello
+  send_keys F10
+  expect_exit_code 159
+  wait_for_text "Runtime error 159 at 0001:0001."
+  (($(stat -c %s "$E2E_DIR/LPT1") <= 8192)) || fail "LPT1 grew past the limit"
+  expect_stty_unchanged
+  expect_modes_restored
+  stop_program
+}
+
 # The pane killed: the program ends within a second, also when it ignores hang-ups.
 case_terminal_gone() {
   for prefix in "" "bash -c 'trap \"\" HUP; exec \"\$@\"' ignoring"; do
@@ -207,7 +227,7 @@ case_terminal_gone() {
 }
 
 for case in stop_and_continue background_start term_with_stalled_output nonblocking_output \
-  sigint_ignored terminal_gone; do
+  sigint_ignored file_size_limit terminal_gone; do
   "case_$case"
 done
 pass
