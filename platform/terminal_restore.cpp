@@ -1,5 +1,6 @@
 #include "platform/terminal_restore.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
@@ -52,7 +53,7 @@ constexpr char Cancel = 0x18;
 // How long a handler waits for a terminal that reads nothing, twice: before and after it
 // throws away the output the terminal has not taken.
 constexpr int Stalled_Wait_Ms = 300;
-constexpr std::size_t Handler_Write_Size = 64;
+constexpr long Handler_Pause_Ms = 5;
 
 constexpr int Keyboard_Signals[] = {SIGINT, SIGQUIT, SIGTSTP};
 constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGQUIT};
@@ -70,24 +71,25 @@ long Now_Ms() {
   return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// Waits until `fd` takes output, at most `wait_ms` (-1: no limit).
-bool Wait_Writable(int fd, int wait_ms) {
-  pollfd out{fd, POLLOUT, 0};
-  int ready = poll(&out, 1, wait_ms);
-  return ready > 0 && (out.revents & POLLOUT);
+void Pause_Ms(long milliseconds) {
+  timespec pause{0, milliseconds * 1000000};
+  nanosleep(&pause, nullptr);
 }
 
-// Writes everything unless the terminal fails or, with a limit, stays full until `deadline`.
+// Writes everything unless the terminal fails or, with a deadline, stays full until then.
 bool Write_All(int fd, const char* bytes, std::size_t length, long deadline = -1) {
   while (length > 0) {
-    if (deadline >= 0 && !Wait_Writable(fd, static_cast<int>(std::max(deadline - Now_Ms(), 0L)))) {
-      return false;
-    }
-    std::size_t piece = deadline >= 0 ? std::min(length, Handler_Write_Size) : length;
-    ssize_t written = write(fd, bytes, piece);
+    ssize_t written = write(fd, bytes, length);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
-      Wait_Writable(fd, deadline >= 0 ? 0 : -1);
+      if (deadline < 0) {
+        pollfd out{fd, POLLOUT, 0};
+        poll(&out, 1, -1);
+      } else if (Now_Ms() < deadline) {
+        Pause_Ms(Handler_Pause_Ms);
+      } else {
+        return false;
+      }
       continue;
     }
     if (written <= 0) return false;  // the terminal is gone: nothing more to do
@@ -101,13 +103,40 @@ void Write_All(int fd, const Bytes& bytes) {
   Write_All(fd, bytes.Data.data(), bytes.Length);
 }
 
-// From a handler: never longer than about twice Stalled_Wait_Ms. When the terminal takes
-// nothing, what it has not read yet is thrown away to make room for the bytes.
-void Write_Soon(int fd, const char* bytes, std::size_t length) {
-  if (Write_All(fd, bytes, length, Now_Ms() + Stalled_Wait_Ms)) return;
-  tcflush(fd, TCOFLUSH);
-  Write_All(fd, &Cancel, 1, Now_Ms() + Stalled_Wait_Ms);
-  Write_All(fd, bytes, length, Now_Ms() + Stalled_Wait_Ms);
+// The bytes a handler sends in one go: a Cancel, then modes' codes.
+struct Handler_Output {
+  std::array<char, 1 + Max_Modes * sizeof(Bytes::Data)> Data{Cancel};
+  std::size_t Length = 1;
+  void Add(const Bytes& bytes) {
+    std::copy_n(bytes.Data.begin(), bytes.Length, Data.begin() + Length);
+    Length += bytes.Length;
+  }
+};
+
+// From a handler: never much longer than twice Stalled_Wait_Ms, however the terminal blocks.
+// When it takes nothing, what it has not read yet is thrown away to make room.
+void Write_Soon(int fd, const Handler_Output& output) {
+  int status = fcntl(fd, F_GETFL);
+  if (status >= 0) fcntl(fd, F_SETFL, status | O_NONBLOCK);
+  if (!Write_All(fd, output.Data.data(), output.Length, Now_Ms() + Stalled_Wait_Ms)) {
+    tcflush(fd, TCOFLUSH);
+    Write_All(fd, output.Data.data(), output.Length, Now_Ms() + Stalled_Wait_Ms);
+  }
+  if (status >= 0) fcntl(fd, F_SETFL, status);
+}
+
+// The undos (or the codes that set the modes again) of modes first to last, as one write;
+// all modes write to one terminal.
+void Write_Modes_Soon(int first, int last, bool undo) {
+  if (first >= last) return;
+  Handler_Output output;
+  int step = undo ? -1 : 1;
+  int from = undo ? last - 1 : first;
+  for (int i = from; i >= first && i < last; i += step) {
+    const Mode& mode = modes[static_cast<std::size_t>(i)];
+    output.Add(undo ? mode.Off : mode.On);
+  }
+  Write_Soon(modes[static_cast<std::size_t>(first)].Fd, output);
 }
 
 void Block_Keyboard_Signals(sigset_t& mask) {
@@ -121,16 +150,11 @@ void Block_Keyboard_Signals() {
   sigprocmask(SIG_BLOCK, &mask, nullptr);
 }
 
-// Undoes the modes still registered (newest first), each once, from a signal handler.
+// Undoes the modes still registered (newest first), once, from a signal handler.
 void Undo_Modes_Soon() {
-  int last_fd = -1;
-  while (mode_count > 0) {
-    mode_count = mode_count - 1;
-    const Mode& mode = modes[static_cast<std::size_t>(mode_count)];
-    if (mode.Fd != last_fd) Write_Soon(mode.Fd, &Cancel, 1);
-    last_fd = mode.Fd;
-    Write_Soon(mode.Fd, mode.Off.Data.data(), mode.Off.Length);
-  }
+  int count = mode_count;
+  mode_count = 0;
+  Write_Modes_Soon(0, count, true);
 }
 
 // The end from a signal handler: bounded in time whatever the terminal does.
@@ -165,12 +189,7 @@ void On_Resize(int) {
 void Set_Running_Modes() {
   if (!running) return;
   if (settings_kept) Set_Settings(settings_fd, TCSANOW, running_settings);
-  int count = mode_count;
-  for (int i = 0; i < count; ++i) {
-    const Mode& mode = modes[static_cast<std::size_t>(i)];
-    if (i == 0) Write_Soon(mode.Fd, &Cancel, 1);
-    Write_Soon(mode.Fd, mode.On.Data.data(), mode.On.Length);
-  }
+  Write_Modes_Soon(0, mode_count, false);
   flags.Redraw = true;
   Wake();
 }
@@ -195,12 +214,7 @@ void On_Stop(int signal_number) {
   int saved_errno = errno;
   stopping = 1;
   if (running) {
-    int count = mode_count;
-    for (int i = count - 1; i >= 0; --i) {
-      const Mode& mode = modes[static_cast<std::size_t>(i)];
-      if (i == count - 1) Write_Soon(mode.Fd, &Cancel, 1);
-      Write_Soon(mode.Fd, mode.Off.Data.data(), mode.Off.Length);
-    }
+    Write_Modes_Soon(0, mode_count, true);
     if (settings_kept) Set_Settings(settings_fd, TCSANOW, normal_settings);
   }
   Set_Action(signal_number, SIG_DFL);
