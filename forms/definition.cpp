@@ -37,6 +37,7 @@ Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref v
   return field;
 }
 
+// An empty mask gives the default mask; without one (nullptr) the field keeps its mask.
 void Set_Mask(Field_Record& field, const Text& mask, const char* default_mask) {
   if (!mask.Empty()) {
     field.Mask = mask;
@@ -145,7 +146,7 @@ void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& al
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask) {
   Field_Record& field = Begin_Binding(id, Text_Type, variable);
   field.Value_Text = variable.Read();
-  Set_Mask(field, mask, nullptr);
+  Set_Mask(field, mask, "");  // no default mask: an empty one stays empty
   field.Range = No_Range{};
   End_Binding(id, field);
 }

@@ -89,6 +89,11 @@ TEST_F(Field_Definition, DefaultMasksOfNumberAndTextBindings) {
   EXPECT_EQ(Field_Of(2).Input_Positions, 6);
   EXPECT_EQ(Field_Of(3).Mask, "");
   EXPECT_EQ(Field_Of(3).Input_Positions, 0);
+  // A text field bound again with an empty mask has no mask, not the one it had.
+  Bind_Text_Field(3, text, "*****");
+  Bind_Text_Field(3, text, "");
+  EXPECT_EQ(Field_Of(3).Mask, "");
+  EXPECT_EQ(Field_Of(3).Input_Positions, 0);
   // A mask is cut to 80 characters.
   Bind_Text_Field(3, text, Text(std::string(100, '*')));
   EXPECT_EQ(Field_Of(3).Mask.Length(), 80u);
