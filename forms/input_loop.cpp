@@ -103,15 +103,17 @@ void Show_Current_Field() {
   Move_Cursor(field.Cursor_X, field.Y);
 }
 
+bool Allows(const Field_Record& field, Key_Code key) {
+  return field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key);
+}
+
 bool Passes_Allowed_Filter(const Field_Record& field, Key_Code key) {
-  return field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key) ||
-         Is_Control_Key(key);
+  return Allows(field, key) || Is_Control_Key(key);
 }
 
 bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
-  bool allowed = field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key);
   bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
-  return allowed && !refused;
+  return Allows(field, key) && !refused;
 }
 
 // A printable key typed into the current field; the key comes back upper-cased where the
