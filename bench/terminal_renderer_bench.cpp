@@ -1,22 +1,52 @@
-// The terminal back end compares the whole text memory with the terminal's picture before
-// every key wait (about a hundred times a second while idle), so an unchanged screen must
-// cost next to nothing, and a full repaint must stay far below a frame.
+// The terminal back end brings the terminal up to date before every key wait, so an unchanged
+// screen must cost next to nothing, a one-cell change (a typed character) little more, and a
+// full frame must stay far below a frame's time. The renderer works with xterm's codes here.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/terminal_caps.h"
 #include "platform/terminal_renderer.h"
 
 namespace {
 
-pc::Renderer_Codes Typical_Codes() {
+std::string Csi(const std::string& text) {
+  return "\x1b[" + text;
+}
+
+pc::Renderer_Codes Xterm_Codes() {
   pc::Renderer_Codes codes;
-  for (auto& code : codes.Attribute) code = "\x1b[m\x1b[97m\x1b[44m";
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    codes.Looks[attribute] =
+        pc::Map_Attribute(static_cast<std::uint8_t>(attribute), pc::Colour_Depth::Sixteen);
+  }
+  codes.Reset = Csi("m");
+  codes.Bold = Csi("1m");
+  codes.Underline = Csi("4m");
+  codes.Reverse = Csi("7m");
+  codes.Blink = Csi("5m");
+  codes.Invisible = Csi("8m");
+  codes.Underline_Off = Csi("24m");
+  codes.Reverse_Off = Csi("27m");
+  codes.Default_Colours = Csi("39;49m");
+  for (int colour = 0; colour < 16; ++colour) {
+    codes.Foreground[colour] = Csi((colour < 8 ? "3" : "9") + std::to_string(colour % 8) + "m");
+    codes.Background[colour] = Csi((colour < 8 ? "4" : "10") + std::to_string(colour % 8) + "m");
+  }
+  codes.Sgr_Merges = true;
   codes.Move_To = [](int row, int column) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    return Csi(std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
   };
+  codes.Home = Csi("H");
+  codes.Column_To = [](int column) { return Csi(std::to_string(column + 1) + "G"); };
+  codes.Forward = [](int count) { return Csi(std::to_string(count) + "C"); };
+  codes.Repeat_Last = [](int count) { return Csi(std::to_string(count) + "b"); };
+  codes.Erase_Line = Csi("K");
+  codes.Erase_Below = Csi("J");
+  codes.Erase_Takes_Background = true;
+  codes.Wraps_Safely = true;
   return codes;
 }
 
@@ -31,24 +61,47 @@ std::unique_ptr<pc::Text_Memory> Busy_Memory(std::uint8_t salt) {
 }
 
 void Unchanged_Screen(benchmark::State& state) {
-  pc::Screen_Renderer renderer(Typical_Codes());
+  pc::Screen_Renderer renderer(Xterm_Codes());
   auto memory = Busy_Memory(0);
   renderer.Update(*memory, 25, 80);
   for (auto _ : state) benchmark::DoNotOptimize(renderer.Update(*memory, 25, 80));
 }
 BENCHMARK(Unchanged_Screen);
 
-void Full_Repaint(benchmark::State& state) {
-  pc::Screen_Renderer renderer(Typical_Codes());
+// Every cell changes: the whole frame goes out.
+void Full_Frame(benchmark::State& state) {
+  pc::Screen_Renderer renderer(Xterm_Codes());
   auto first = Busy_Memory(0);
   auto second = Busy_Memory(1);
   bool flip = false;
+  std::size_t bytes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(renderer.Update(flip ? *first : *second, 25, 80));
+    std::string out = renderer.Update(flip ? *first : *second, 25, 80);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
     flip = !flip;
   }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(Full_Repaint);
+BENCHMARK(Full_Frame);
+
+// A character typed into a field: one cell changes, next to the last one.
+void One_Cell_Change(benchmark::State& state) {
+  pc::Screen_Renderer renderer(Xterm_Codes());
+  auto memory = Busy_Memory(0);
+  renderer.Update(*memory, 25, 80);
+  int column = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    (*memory)[12 * 80 + 20 + column] = pc::Cell{static_cast<std::uint8_t>('A' + column), 0x4F};
+    std::string out = renderer.Update(*memory, 25, 80);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+    column = (column + 1) % 30;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(One_Cell_Change);
 
 }  // namespace
 

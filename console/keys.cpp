@@ -100,6 +100,8 @@ Key_Code Get_Key() {
       mouse_key = key != 0;
     }
     done = machine.Key_Available() || mouse_key;
+    // With no idle procedure to call, nothing can happen before the next input: sleep.
+    if (!done && (Idle_Hook == No_Idle || Idle_Hook == nullptr)) machine.Wait_For_Input();
   }
   if (!mouse_key) key = Read_Keyboard(machine);
   if (Key_Read_Hook) Key_Read_Hook(key);

@@ -105,6 +105,9 @@ class Machine {
   // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
   // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.
   virtual bool Key_Available() = 0;
+  // Sleeps until something may have happened: input (keys or the mouse), a signal or a resize.
+  // Back ends that cannot sleep return at once.
+  virtual void Wait_For_Input() {}
   std::uint8_t Read_Key();
 
   // --- Mouse driver (pixel coordinates, 8 pixels a cell).

@@ -5,13 +5,11 @@ namespace pc {
 namespace {
 constexpr std::uint8_t Blink_Bit = 0x80;
 constexpr std::uint8_t Bright_Bit = 0x08;
-constexpr std::uint8_t Cleared_Screen_Attribute = 0x07;
 constexpr std::uint8_t Cursor_Off_Bit = 0x20;
 
 Terminal_Attributes Map_Colour(std::uint8_t attribute, Colour_Depth depth) {
   Terminal_Attributes result;
   result.Blink = (attribute & Blink_Bit) != 0;
-  if ((attribute & ~Blink_Bit) == Cleared_Screen_Attribute) return result;
   int foreground = attribute & 0x0F;
   result.Background = Ansi_Colour((attribute >> 4) & 0x07);
   if (depth == Colour_Depth::Sixteen) {

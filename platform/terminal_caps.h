@@ -52,8 +52,9 @@ struct Terminal_Attributes {
 // other way round.
 int Ansi_Colour(int pc_colour);
 
-// Light grey on black (07h, the attribute a cleared PC screen has) shows in the terminal's own
-// default colours, so the screen cleared at the end looks like the terminal's normal screen.
+// Every colour as the PC shows it, light grey on black (07h) included, so that shadows look like
+// shadows on a light terminal too. (Only the screen left at exit uses the terminal's own
+// colours; the terminal back end sees to that.)
 Terminal_Attributes Map_Attribute(std::uint8_t attribute, Colour_Depth depth);
 
 enum class Cursor_Look : std::uint8_t { Hidden, Underline, Block };

@@ -20,6 +20,7 @@
 #include "platform/pointer_model.h"
 #include "platform/printer_device.h"
 #include "platform/terminal_caps.h"
+#include "platform/terminal_codes.h"
 #include "platform/terminal_renderer.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_terminfo.h"
@@ -34,9 +35,11 @@ namespace restore = terminal_restore;
 constexpr int Input_Fd = STDIN_FILENO;
 constexpr int Output_Fd = STDOUT_FILENO;
 // How long a key-available test waits for input before it answers no: short enough for a
-// prompt answer, long enough that an idle form sleeps nearly all the time.
+// prompt answer, long enough that a key wait with an idle procedure to call sleeps nearly all
+// the time. (Without one, the key wait sleeps until input comes.)
 constexpr auto Key_Poll_Wait = 10ms;
 constexpr std::uint8_t Ctrl_Break = 3;
+constexpr std::uint8_t Cleared_Screen_Attribute = 0x07;
 constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
 // How many reads of waiting input a new pointer position takes in at most (a bound, as a
 // terminal that never stops sending must not hold the program).
@@ -82,30 +85,6 @@ Terminal_Capabilities Read_Capabilities() {
   return caps;
 }
 
-std::string Attribute_Code(const Terminal_Attributes& look) {
-  std::string code = terminfo::String("sgr0");
-  if (look.Bold) code += terminfo::String("bold");
-  if (look.Underline) code += terminfo::String("smul");
-  if (look.Reverse) code += terminfo::String("rev");
-  if (look.Blink) code += terminfo::String("blink");
-  if (look.Invisible) code += terminfo::String("invis");
-  if (look.Foreground != Default_Colour) code += terminfo::Format("setaf", look.Foreground);
-  if (look.Background != Default_Colour) code += terminfo::Format("setab", look.Background);
-  return code;
-}
-
-Renderer_Codes Make_Renderer_Codes(Colour_Depth depth) {
-  Renderer_Codes codes;
-  bool can_conceal = !terminfo::String("invis").empty();
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    Terminal_Attributes look = Map_Attribute(static_cast<std::uint8_t>(attribute), depth);
-    codes.Attribute[attribute] = Attribute_Code(look);
-    codes.Blanked[attribute] = look.Invisible && !can_conceal;
-  }
-  codes.Move_To = [](int row, int column) { return terminfo::Format("cup", row, column); };
-  return codes;
-}
-
 class Terminal_Machine final : public Machine {
  public:
   Terminal_Machine(Display_Profile profile, int wake_fd, int wake_write_fd);
@@ -114,6 +93,7 @@ class Terminal_Machine final : public Machine {
   bool Open(const termios& settings, std::string& error);
 
   bool Key_Available() override;
+  void Wait_For_Input() override;
   bool Mouse_Vector_Set() const override { return profile_.Mouse; }
   bool Mouse_Reset() override;
   Mouse_Reading Mouse_Read() override;
@@ -138,7 +118,7 @@ class Terminal_Machine final : public Machine {
   void Change_Mode(const std::string& on, const std::string& off);
   void Show_Screen();
   void Start_Over();
-  void Show_Cursor(std::string& out);
+  void Show_Cursor(std::string& out, Cursor_Look look);
   std::string Cursor_Look_Code(Cursor_Look look);
   void Measure_Terminal();
   // True when it read something from the terminal.
@@ -162,8 +142,7 @@ class Terminal_Machine final : public Machine {
   std::uint16_t device_info_ = Printer_Device_Word;
   int terminal_rows_ = Standard_Rows;
   int terminal_columns_ = Columns;
-  // The cursor as last shown; no look yet when the terminal's own cursor is untouched.
-  Cursor_State cursor_{};
+  // The cursor's look as last shown; none yet when the terminal's own cursor is untouched.
   std::optional<Cursor_Look> cursor_look_;
   bool cursor_hidden_once_ = false;
   bool cursor_styled_once_ = false;
@@ -173,7 +152,7 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
     : profile_(profile),
       wake_fd_(wake_fd),
       wake_write_fd_(wake_write_fd),
-      renderer_(Make_Renderer_Codes(profile.Depth)) {
+      renderer_(Read_Renderer_Codes(profile.Depth)) {
   Set_Video_Mode(profile.Video_Mode);
   decoder_.Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
   restore::Install_Signal_Handlers(wake_write_fd_);
@@ -208,8 +187,8 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
   }
   // The renderer's colours give way to the terminal's own at the end.
   Change_Mode("", terminfo::String("sgr0"));
-  Write_All(terminfo::String("clear"));
   Measure_Terminal();
+  Start_Over();
   return true;
 }
 
@@ -233,25 +212,28 @@ void Terminal_Machine::Show_Screen() {
   if (resized || restore::Flags().Redraw.exchange(false) || !shown_) Start_Over();
   std::string out = renderer_.Update(Visible_Memory(), terminal_rows_, terminal_columns_);
   Cursor_State cursor = Read_Cursor();
-  bool cursor_moved = cursor.Row != cursor_.Row || cursor.Column != cursor_.Column;
-  bool fits = cursor.Row < terminal_rows_ && cursor.Column < terminal_columns_;
-  if ((!out.empty() || cursor_moved || !cursor_look_) && fits) {
-    out += terminfo::Format("cup", cursor.Row, cursor.Column);
+  Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
+  // A hidden cursor may stay wherever the output left it.
+  if (look != Cursor_Look::Hidden && renderer_.Shows(cursor.Row, cursor.Column)) {
+    out += renderer_.Place_Cursor(cursor.Row, cursor.Column);
   }
-  cursor_ = cursor;
-  Show_Cursor(out);
+  Show_Cursor(out, look);
   shown_ = Write_All(out);
 }
 
+// Blank in the terminal's own colours, attributes off (the character set too), cursor at the
+// top left; where the write fails, nothing is known of the terminal.
 void Terminal_Machine::Start_Over() {
   shown_ = Write_All(terminfo::String("sgr0") + terminfo::String("clear"));
-  renderer_.Forget();
+  if (shown_) {
+    renderer_.Cleared(terminal_rows_, terminal_columns_);
+  } else {
+    renderer_.Forget();
+  }
   cursor_look_.reset();
 }
 
-void Terminal_Machine::Show_Cursor(std::string& out) {
-  Cursor_State cursor = Read_Cursor();
-  Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
+void Terminal_Machine::Show_Cursor(std::string& out, Cursor_Look look) {
   if (cursor_look_ == look) return;
   out += Cursor_Look_Code(look);
   cursor_look_ = look;
@@ -327,6 +309,12 @@ bool Terminal_Machine::Key_Available() {
   return !keys_.empty() || restore::Flags().Interrupt;
 }
 
+void Terminal_Machine::Wait_For_Input() {
+  if (!keys_.empty() || restore::Flags().Interrupt) return;
+  Show_Screen();
+  Take_Input(-1ms);
+}
+
 std::uint8_t Terminal_Machine::Next_Key_Byte() {
   while (true) {
     if (Take_Interrupt()) return Ctrl_Break;
@@ -387,8 +375,11 @@ System_Date Terminal_Machine::Today() const {
 }
 
 // The terminal keeps the last picture of text memory, with the cursor where the program left
-// it, and gets every mode back.
+// it, and gets every mode back. The cleared screen's light grey on black becomes the
+// terminal's own colours, so that the shell goes on in them; a small terminal loses its notice.
 void Terminal_Machine::Leave_Terminal() {
+  renderer_.Change_Look(Cleared_Screen_Attribute, Terminal_Attributes{});
+  renderer_.Drop_Notice();
   Show_Screen();
   restore::Restore_All();
 }

@@ -21,14 +21,22 @@ bool Load(std::string& error) {
     error = "TERM is not set, so the terminal type is unknown";
     return false;
   }
+  return Load_Type(term, error);
+}
+
+bool Load_Type(const std::string& term, std::string& error) {
+  TERMINAL* previous = cur_term;
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) == OK) return true;
-  if (status == 0) {
-    error = std::string("unknown terminal type \"") + term + "\" (no terminfo entry)";
-  } else {
-    error = "no terminfo database found for terminal type \"" + std::string(term) + "\"";
+  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    if (status == 0) {
+      error = "unknown terminal type \"" + term + "\" (no terminfo entry)";
+    } else {
+      error = "no terminfo database found for terminal type \"" + term + "\"";
+    }
+    return false;
   }
-  return false;
+  if (previous != nullptr && previous != cur_term) del_curterm(previous);
+  return true;
 }
 
 const char* Raw_String(const char* name) {

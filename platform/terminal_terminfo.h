@@ -9,6 +9,8 @@ namespace pc::terminfo {
 
 // Loads the entry of $TERM; false with a one-line reason when there is none.
 bool Load(std::string& error);
+// Loads the entry of the named terminal type instead (for tests of several types).
+bool Load_Type(const std::string& term, std::string& error);
 // A string capability by its terminfo name ("cup", "Ss"); empty when the terminal lacks it.
 std::string String(const char* name);
 // The raw string for key tables: null when absent.

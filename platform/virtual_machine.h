@@ -39,6 +39,8 @@ class Virtual_Machine : public Machine {
   std::size_t Keys_Left() const { return keys_.size(); }
   // Key_Available answers no this many times before the next scripted key shows up.
   void Delay_Next_Key(int polls) { key_delay_polls_ = polls; }
+  // How often the program slept waiting for input (here it returns at once).
+  int Input_Waits() const { return input_waits_; }
 
   // --- Mouse: readings are taken from the queue, one per Mouse_Read; when it is empty the
   // pointer stays where it was last set or read.
@@ -82,6 +84,7 @@ class Virtual_Machine : public Machine {
 
   // Machine
   bool Key_Available() override;
+  void Wait_For_Input() override { ++input_waits_; }
   bool Mouse_Vector_Set() const override { return mouse_vector_; }
   bool Mouse_Reset() override;
   Mouse_Reading Mouse_Read() override;
@@ -113,6 +116,7 @@ class Virtual_Machine : public Machine {
   std::deque<std::uint8_t> keys_;
   int key_delay_polls_ = 0;
   int idle_polls_ = 0;
+  int input_waits_ = 0;
   bool mouse_vector_ = false;
   bool mouse_reset_answers_ = false;
   Mouse_Reading mouse_{};

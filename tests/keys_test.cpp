@@ -192,6 +192,20 @@ TEST_F(Keys, HooksSeeTheWaitAndTheKey) {
   EXPECT_EQ(idle_calls, 5);
 }
 
+TEST_F(Keys, WaitingSleepsUntilInputUnlessAnIdleProcedureIsInstalled) {
+  machine.Delay_Next_Key(3);
+  machine.Push_Key('q');
+  EXPECT_EQ(Get_Key(), 'q');
+  EXPECT_EQ(machine.Input_Waits(), 3);  // one sleep after each look that found nothing
+  idle_calls = 0;
+  Idle_Hook = Count_Idle;  // the procedure runs between looks, so nothing sleeps
+  machine.Delay_Next_Key(3);
+  machine.Push_Key('r');
+  EXPECT_EQ(Get_Key(), 'r');
+  EXPECT_EQ(idle_calls, 4);
+  EXPECT_EQ(machine.Input_Waits(), 3);
+}
+
 TEST_F(Keys, CtrlBreakEndsTheProgram) {
   machine.Push_Key(3);
   try {

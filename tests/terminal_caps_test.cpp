@@ -104,8 +104,8 @@ TEST(Map_Attribute, SixteenColoursGiveEveryForegroundAndEightBackgrounds) {
   Terminal_Attributes bright_white_on_blue = Colours(15, 4);
   Terminal_Attributes blinking_yellow_on_red = Colours(11, 1);
   blinking_yellow_on_red.Blink = true;
-  Terminal_Attributes blinking_default;
-  blinking_default.Blink = true;
+  Terminal_Attributes blinking_grey_on_black = Colours(7, 0);
+  blinking_grey_on_black.Blink = true;
   const Attribute_Case cases[] = {
       {0x1F, Colour_Depth::Sixteen, bright_white_on_blue},
       {0x10, Colour_Depth::Sixteen, Colours(0, 4)},
@@ -114,9 +114,10 @@ TEST(Map_Attribute, SixteenColoursGiveEveryForegroundAndEightBackgrounds) {
       {0x4E | 0x80, Colour_Depth::Sixteen, blinking_yellow_on_red},
       {0x61, Colour_Depth::Sixteen, Colours(4, 3)},  // blue on brown
       {0x00, Colour_Depth::Sixteen, Colours(0, 0)},
-      // The cleared screen's light grey on black is the terminal's own default colours.
-      {0x07, Colour_Depth::Sixteen, Terminal_Attributes{}},
-      {0x87, Colour_Depth::Sixteen, blinking_default},
+      // Light grey on black, as shadows and the cleared screen are, whatever the terminal's
+      // own colours.
+      {0x07, Colour_Depth::Sixteen, Colours(7, 0)},
+      {0x87, Colour_Depth::Sixteen, blinking_grey_on_black},
       {0x17, Colour_Depth::Sixteen, Colours(7, 4)},
   };
   for (const Attribute_Case& c : cases) Expect_Mapping(c);
@@ -134,7 +135,7 @@ TEST(Map_Attribute, EightColoursShowABrightForegroundAsBold) {
       {0x1B, Colour_Depth::Eight, bold_cyan_on_blue},  // the colour help line
       {0x0F, Colour_Depth::Eight, bold_white_on_black},
       {0x16, Colour_Depth::Eight, Colours(3, 4)},  // brown on blue: not bright, not bold
-      {0x07, Colour_Depth::Eight, Terminal_Attributes{}},
+      {0x07, Colour_Depth::Eight, Colours(7, 0)},
   };
   for (const Attribute_Case& c : cases) Expect_Mapping(c);
 }

@@ -31,16 +31,17 @@ block_styles=$(for row in {7..13}; do cell_styles "$row"; done |
   awk -F'\t' '$2 == "█" { print $3, $4, $5 }' | sort -u)
 [[ $block_styles == "10 4 -" ]] || fail "banner blocks not (only) light green on blue: $block_styles"
 
-# The key box in light cyan on blue, its shadow light grey on black (the terminal's default
-# colours) over the pattern, which keeps its characters.
+# The key box in light cyan on blue, its shadow light grey on black over the pattern, which
+# keeps its characters: grey and black themselves, not the terminal's own colours, so that the
+# shadow is dark on a light terminal too.
 wait_for_text " PRESS A KEY TO CONTINUE "
 expect_text 18 27 53 "┌$(printf '─%.0s' {1..25})┐"
 expect_text 19 27 53 "│ PRESS A KEY TO CONTINUE │"
 expect_text 20 27 53 "└$(printf '─%.0s' {1..25})┘"
 for row in 18 19 20; do expect_style "$row" 27 53 "14 4 -"; done
 expect_text 21 28 54 "${Shade_Row:0:27}"
-expect_style 21 28 54 "default default -"
-for row in 19 20; do expect_style "$row" 54 54 "default default -"; done
+expect_style 21 28 54 "7 0 -"
+for row in 19 20; do expect_style "$row" 54 54 "7 0 -"; done
 expect_style 21 27 27 "15 0 -"
 expect_style 18 54 54 "15 0 -"
 
@@ -52,7 +53,10 @@ expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_style 12 38 41 "15 0 -"
 expect_blank_except 12 38 41
-expect_style 1 1 80 "default default -"
+# The screen left for the shell is in the terminal's own colours.
+for row in 1 11 24 25; do expect_style "$row" 1 80 "default default -"; done
+expect_style 12 1 37 "default default -"
+expect_style 12 42 80 "default default -"
 expect_cursor 1 24
 expect_stty_unchanged
 expect_modes_restored

@@ -1,0 +1,98 @@
+#include "platform/terminal_codes.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/terminal_terminfo.h"
+
+namespace pc {
+
+namespace {
+
+// One ECMA-48 SGR sequence: ESC [ digits and semicolons m.
+bool Is_Sgr(const std::string& code) {
+  if (code.size() < 3 || code.compare(0, 2, "\x1b[") != 0 || code.back() != 'm') return false;
+  return std::all_of(code.begin() + 2, code.end() - 1,
+                     [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';'; });
+}
+
+std::string Without(std::string code, const std::string& part) {
+  if (part.empty()) return code;
+  for (auto at = code.find(part); at != std::string::npos; at = code.find(part)) {
+    code.erase(at, part.size());
+  }
+  return code;
+}
+
+void Read_Attribute_Codes(Renderer_Codes& codes, Colour_Depth depth) {
+  // sgr0 may also switch back to the normal character set, which nothing here ever leaves.
+  codes.Reset = Without(terminfo::String("sgr0"), terminfo::String("rmacs"));
+  codes.Bold = terminfo::String("bold");
+  codes.Underline = terminfo::String("smul");
+  codes.Reverse = terminfo::String("rev");
+  codes.Blink = terminfo::String("blink");
+  codes.Invisible = terminfo::String("invis");
+  // Some entries turn underline or standout off with a full reset, which is no help here.
+  std::string sgr0 = terminfo::String("sgr0");
+  auto single_off = [&](const char* name) {
+    std::string code = terminfo::String(name);
+    return code == sgr0 || code == codes.Reset ? std::string() : code;
+  };
+  codes.Underline_Off = single_off("rmul");
+  if (terminfo::String("smso") == codes.Reverse) codes.Reverse_Off = single_off("rmso");
+  codes.Default_Colours = terminfo::String("op");
+  int colours = depth == Colour_Depth::None ? 0 : std::min(terminfo::Number("colors"), 16);
+  for (int colour = 0; colour < colours; ++colour) {
+    codes.Foreground[colour] = terminfo::Format("setaf", colour);
+    codes.Background[colour] = terminfo::Format("setab", colour);
+  }
+  std::vector<const std::string*> all = {
+      &codes.Bold,      &codes.Underline,     &codes.Reverse,     &codes.Blink,
+      &codes.Invisible, &codes.Underline_Off, &codes.Reverse_Off, &codes.Default_Colours};
+  for (int colour = 0; colour < colours; ++colour) {
+    all.push_back(&codes.Foreground[colour]);
+    all.push_back(&codes.Background[colour]);
+  }
+  codes.Sgr_Merges = Is_Sgr(codes.Reset) && std::all_of(all.begin(), all.end(), [](auto code) {
+                       return code->empty() || Is_Sgr(*code);
+                     });
+  codes.Moves_In_Standout = terminfo::Flag("msgr");
+}
+
+void Read_Movement_Codes(Renderer_Codes& codes) {
+  codes.Move_To = [](int row, int column) { return terminfo::Format("cup", row, column); };
+  codes.Home = terminfo::String("home");
+  if (!terminfo::String("hpa").empty()) {
+    codes.Column_To = [](int column) { return terminfo::Format("hpa", column); };
+  }
+  if (!terminfo::String("cuf").empty()) {
+    codes.Forward = [](int count) { return terminfo::Format("cuf", count); };
+  }
+  // rep names the character and the whole count; used where it sends the character first and
+  // then a code that repeats it, which repeats a character of any width.
+  constexpr int Probe = 'x';
+  std::string probe = terminfo::Format("rep", Probe, 3);
+  if (probe.size() > 1 && probe[0] == Probe) {
+    codes.Repeat_Last = [](int count) {
+      return terminfo::Format("rep", Probe, count + 1).substr(1);
+    };
+  }
+  codes.Erase_Line = terminfo::String("el");
+  codes.Erase_Below = terminfo::String("ed");
+  codes.Erase_Takes_Background = terminfo::Flag("bce");
+  codes.Wraps_Safely = terminfo::Flag("am") && terminfo::Flag("xenl");
+}
+
+}  // namespace
+
+Renderer_Codes Read_Renderer_Codes(Colour_Depth depth) {
+  Renderer_Codes codes;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    codes.Looks[attribute] = Map_Attribute(static_cast<std::uint8_t>(attribute), depth);
+  }
+  Read_Attribute_Codes(codes, depth);
+  Read_Movement_Codes(codes);
+  return codes;
+}
+
+}  // namespace pc
