@@ -34,14 +34,17 @@ expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_stty_unchanged
 
-# On a small terminal a key still closes the key box, and the screen left at exit has no
-# notice.
+# On a small terminal keys keep working: a key closes the key box, the form comes, Esc ends
+# the program, and the screen left at exit has no notice.
 stop_program
 start_program tmux-256color
 wait_for_text "PRESS A KEY"
 tm resize-window -t e2e -x 60 -y 20
 wait_for_text "Needs a terminal of at least 80x25; this one is 60x20"
 send_keys x
+wait_for_text "Code:"
+expect_style 20 1 60 "default default r"
+send_keys Escape
 expect_exit_code 0
 expect_text 12 38 41 "Bye!"
 expect_blank_except 12 38 41
