@@ -116,7 +116,9 @@ class Terminal_Machine final : public Machine {
 
  private:
   void Change_Mode(const std::string& on, const std::string& off);
-  void Show_Screen();
+  // Leaving, the cursor goes where the program left it even when hidden: what the shell or an
+  // error report writes next starts there.
+  void Show_Screen(bool leaving = false);
   void Start_Over();
   void Show_Cursor(std::string& out, Cursor_Look look);
   std::string Cursor_Look_Code(Cursor_Look look);
@@ -205,7 +207,7 @@ void Terminal_Machine::Measure_Terminal() {
   }
 }
 
-void Terminal_Machine::Show_Screen() {
+void Terminal_Machine::Show_Screen(bool leaving) {
   bool resized = restore::Flags().Resize.exchange(false);
   if (resized) Measure_Terminal();
   // After a continue or a refused write the terminal shows nothing known.
@@ -214,7 +216,7 @@ void Terminal_Machine::Show_Screen() {
   Cursor_State cursor = Read_Cursor();
   Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
   // A hidden cursor may stay wherever the output left it.
-  if (look != Cursor_Look::Hidden && renderer_.Shows(cursor.Row, cursor.Column)) {
+  if ((look != Cursor_Look::Hidden || leaving) && renderer_.Shows(cursor.Row, cursor.Column)) {
     out += renderer_.Place_Cursor(cursor.Row, cursor.Column);
   }
   Show_Cursor(out, look);
@@ -380,7 +382,7 @@ System_Date Terminal_Machine::Today() const {
 void Terminal_Machine::Leave_Terminal() {
   renderer_.Change_Look(Cleared_Screen_Attribute, Terminal_Attributes{});
   renderer_.Drop_Notice();
-  Show_Screen();
+  Show_Screen(true);
   restore::Restore_All();
 }
 
