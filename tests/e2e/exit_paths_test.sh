@@ -55,6 +55,10 @@ run_case "SIGTERM"             no_setup     143   "$Code_Help"              sign
 run_case "SIGHUP"              no_setup     129   "$Code_Help"              signal HUP
 run_case "SIGQUIT"             no_setup     131   "$Code_Help"              signal QUIT
 run_case "SIGSEGV"             no_setup     139   "$Code_Help"              signal SEGV
+# A file size limit (1 KiB here) is a write error like a full disk, not the end by SIGXFSZ.
+run_prefix="bash -c 'ulimit -f 1; exec \"\$@\"' --"
+run_case "file size limit"     no_setup     159   "Runtime error 159 at "   print_labels
+run_prefix=
 if [[ -x ${TABRINO_FORM_MISUSE:-} ]]; then
   real_program=$TABRINO
   TABRINO=$(realpath "$TABRINO_FORM_MISUSE")
@@ -107,6 +111,54 @@ send_keys Escape
 expect_exit_code 0
 expect_stty_unchanged
 expect_modes_restored
+stop_program
+
+# SIGTSTP from outside under an interactive shell: the job stops with the terminal given back
+# to the shell as it was; "fg" continues it with the whole form drawn again.
+E2E_NAME="exit_paths: SIGTSTP, then fg"
+tm new-session -d -x 80 -y 25 -s e2e "env TERM=tmux-256color PS1='$ ' bash --norc --noprofile -i"
+# Each command line on its own, so that the shell runs the program as a job of its own.
+send_bytes "cd $E2E_DIR; stty -g > before; clear"
+send_keys Enter
+send_bytes "sh -c 'echo \$\$ > pid; exec \"\$0\"' $TABRINO 2> stderr"
+send_keys Enter
+wait_for_text " PRESS A KEY TO CONTINUE "
+send_keys x
+wait_for_text "$Code_Help"
+send_bytes ab
+wait_for_text "AB    "
+form=$(screen_text)
+kill -TSTP "$(program_pid)"
+wait_for_text "Stopped"
+[[ $(pane_modes) == "$Fresh_Pane_Modes" ]] || fail "stopped, the pane's modes are '$(pane_modes)'"
+send_bytes "stty -g > stopped; clear"
+send_keys Enter
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ -s $E2E_DIR/stopped ]]; do
+  ((SECONDS < deadline)) || fail "the shell did not answer while the program was stopped"
+  sleep 0.1
+done
+cmp -s "$E2E_DIR/before" "$E2E_DIR/stopped" || fail "stopped, the terminal modes are not the shell's"
+send_bytes fg
+send_keys Enter
+wait_for_text "$Code_Help"
+sleep 0.3
+[[ $(screen_text) == "$form" ]] || fail "after fg the form is not drawn again whole"
+send_bytes cd
+wait_for_text "ABCD"
+pid=$(program_pid)
+send_keys Escape
+deadline=$((SECONDS + E2E_TIMEOUT))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the program did not end on Esc after fg"
+  sleep 0.1
+done
+send_bytes 'echo $? > rc.part; stty -g > after; mv rc.part rc'
+send_keys Enter
+expect_exit_code 0
+expect_stty_unchanged
+expect_modes_restored
+wait_for_text "Bye!"
 stop_program
 
 E2E_NAME=exit_paths
