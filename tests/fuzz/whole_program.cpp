@@ -1,0 +1,305 @@
+#include "tests/fuzz/whole_program.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/tabrino.h"
+#include "console/keys.h"
+#include "console/windows.h"
+#include "forms/forms.h"
+#include "tests/label_oracle.h"
+
+namespace whole_program {
+
+namespace {
+
+constexpr int Lines_Per_Label = 6;
+constexpr std::uint32_t Ample_Memory = 65536;
+constexpr int Escapes_Enough = 20;
+// The virtual printer's paper: 100 labels, then it is out (159), so that no single input
+// prints for seconds; a longer run is the same loop again.
+constexpr long Paper_Lines = 600;
+constexpr pc::Dos_Error Out_Of_Paper = 159;
+
+Checked_Machine* running = nullptr;
+
+void Checking_Key_Hook(Key_Code& key, Field_ID& field, Refresh_Code& refresh) {
+  running->Check_Key_Step();
+  Default_Key_Hook(key, field, refresh);
+}
+
+std::string Margin(std::uint8_t column) {
+  auto blanks = static_cast<std::uint8_t>(column - 1);
+  if (blanks == 0) return "";
+  return blanks > 80 ? " " : std::string(blanks, ' ');
+}
+
+std::string Padded_Right(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Padded_Left(const std::string& text, std::size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string Centred(std::string_view text, std::size_t width) {
+  std::size_t left = (width - text.size()) / 2;
+  return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
+}
+
+}  // namespace
+
+void Check(bool condition, const char* rule) {
+  if (condition) return;
+  std::fprintf(stderr, "whole program: broken rule: %s\n", rule);
+  std::abort();
+}
+
+std::string Date_Text(std::uint16_t day) {
+  if (day == 0) return "  /  /  ";
+  using namespace std::chrono;
+  year_month_day date{sys_days{year{1900} / January / 1} + days{day}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
+  return text;
+}
+
+long Expected_Line_Count(const Label_Settings_Record& settings) {
+  bool has_text = !settings.Text_Line[0].Empty() || !settings.Text_Line[1].Empty();
+  if (!has_text || settings.End_Num < settings.Start_Num) return 0;
+  return (static_cast<long>(settings.End_Num) - settings.Start_Num + 1) * Lines_Per_Label;
+}
+
+std::string Expected_Line(const Label_Settings_Record& settings, long line_index) {
+  long number = settings.Start_Num + line_index / Lines_Per_Label;
+  int line = static_cast<int>(line_index % Lines_Per_Label);
+  if (line == 5) return "\r\n";
+  std::string text = Margin(settings.Column);
+  if (line == 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04ld", number);
+    text +=
+        Padded_Right(settings.Code.Str() + digits, 20) + Padded_Left(Date_Text(settings.Date), 10);
+  } else {
+    text += Centred(settings.Text_Line[line - 1].View(), 30);
+  }
+  return text + "\r\n";
+}
+
+void Check_Formatter() {
+  // The worked example of the label layout: code AB, label 7, 15 March 1991, column 3.
+  Label_Settings_Record settings;
+  settings.Code = "AB";
+  settings.Date = 33310;
+  settings.Start_Num = 7;
+  settings.End_Num = 7;
+  settings.Column = 3;
+  settings.Text_Line[0] = "HELLO";
+  Check(Expected_Line_Count(settings) == 6, "the example prints one label");
+  Check(Expected_Line(settings, 0) == "  AB0007" + std::string(14, ' ') + "  03/15/91\r\n",
+        "the example's first line");
+  Check(Expected_Line(settings, 1) ==
+            "  " + std::string(12, ' ') + "HELLO" + std::string(13, ' ') + "\r\n",
+        "the example's second line");
+  Check(Expected_Line(settings, 2) == std::string(32, ' ') + "\r\n", "the example's third line");
+  Check(Expected_Line(settings, 5) == "\r\n", "the example's last line");
+  settings.Column = 0;
+  Check(Expected_Line(settings, 4) == std::string(31, ' ') + "\r\n", "column 0's margin");
+  // Line by line as the other description of a label has it whole, across a few settings.
+  for (std::uint8_t column : std::array<std::uint8_t, 4>{0, 1, 2, 50}) {
+    settings.Column = column;
+    settings.Code = column == 50 ? "ABCDEFGHIJKLMNOP" : "";
+    settings.Date = column == 1 ? 0 : 40000;
+    settings.Start_Num = 98;
+    settings.End_Num = 102;
+    settings.Text_Line = {"", "ODD", "EVEN", "THIRTY CHARACTERS OF LABEL TXT"};
+    std::string lines;
+    for (long line = 0; line < Expected_Line_Count(settings); ++line) {
+      lines += Expected_Line(settings, line);
+    }
+    Check(lines == Expected_Labels(settings), "both descriptions of a label agree");
+  }
+  Check(Date_Text(1) == "01/02/00" && Date_Text(59) == "03/01/00" &&
+            Date_Text(36524) == "01/01/00" && Date_Text(65535) == "06/06/79",
+        "day numbers of the date table");
+}
+
+Checked_Machine::Checked_Machine() : failing_line_(Paper_Lines), write_error_(Out_Of_Paper) {
+  running = this;
+  // TABRINO_FUZZ_SHOW=1 tells how an input ends, 2 with the last screen, 3 with the first
+  // key steps: for looking at a seed or a finding.
+  if (const char* show = std::getenv("TABRINO_FUZZ_SHOW")) show_ = std::atoi(show);
+}
+
+Checked_Machine::~Checked_Machine() {
+  running = nullptr;
+}
+
+void Checked_Machine::Set_Largest_Free_Block_Checked(std::uint32_t bytes) {
+  if (bytes < Ample_Memory) memory_ever_short_ = true;
+  Set_Largest_Free_Block(bytes);
+}
+
+void Checked_Machine::Fail_Open(pc::Dos_Error code) {
+  open_error_ = code;
+}
+
+void Checked_Machine::Fail_Write_From(long line_index, pc::Dos_Error code) {
+  if (line_index >= failing_line_) return;
+  failing_line_ = line_index;
+  write_error_ = code;
+}
+
+void Checked_Machine::Run() {
+  pc::Install(*this);
+  try {
+    Run_Tabrino();
+  } catch (const pc::Program_Exit& exit) {
+    if (show_ > 0) {
+      std::fprintf(stderr, "exit code %d, %ld key steps, %ld label lines, %zu sounds\n", exit.Code,
+                   key_steps_, lines_printed_all_, Sounds().size());
+      if (show_ == 2) std::fprintf(stderr, "%s\n", To_String().c_str());
+    }
+    Check_Ending(exit.Code);
+    return;
+  }
+  Check(false, "the program returned instead of ending through the machine");
+}
+
+void Checked_Machine::Check_Key_Step() {
+  ++key_steps_;
+  if (show_ == 3 && key_steps_ < 60) {
+    std::fprintf(stderr, "step %ld: last key %d, field %d, used up %d\n", key_steps_, Form.Last_Key,
+                 Find_Form_Table()->Current_Field, used_up_);
+  }
+  Check(!printer_failed_, "the form went on after a failed printer write");
+  Check(Open_Window_Count() == 0, "a window is still open at the start of a key step");
+  Form_Table* table = Find_Form_Table();
+  Check(table != nullptr, "a key step without a form table");
+  Check(table->Field_Count == 9, "the label form has nine fields");
+  Check(table->Current_Field >= 1 && table->Current_Field <= table->Field_Count,
+        "the current field is a field of the form");
+  for (Field_ID id = 1; id <= table->Field_Count; ++id) {
+    const Field_Record* field = Find_Field(id);
+    Check(field != nullptr, "every field of the form has its record");
+    Check(field->Mask.Length() <= Screen_Text::Max_Length &&
+              field->Input_Positions <= field->Mask.Length() &&
+              field->Value_Text.Length() <= field->Input_Positions,
+          "a field text is within its input positions, and so within its capacity");
+  }
+  const Field_Record& field = Field_Of(table->Current_Field);
+  Check(field.Cursor_X >= field.X && field.Cursor_X < field.X + field.Mask.Length(),
+        "the field's cursor column lies inside the field");
+  pc::Cursor_State cursor = Read_Cursor();
+  Check(cursor.Column == field.Cursor_X - 1 && cursor.Row == field.Y - 1,
+        "the cursor stands on the current field");
+  Check(cursor.Start_Line <= cursor.End_Line, "the cursor is shown while the form waits");
+}
+
+bool Checked_Machine::Key_Available() {
+  Check(!printer_failed_, "the program went on after a failed printer write");
+  Watch_For_New_Form();
+  if (Keys_Left() == 0 || Input_Wanted()) Feed_Or_Press_Esc();
+  return Virtual_Machine::Key_Available();
+}
+
+std::uint8_t Checked_Machine::Next_Key_Byte() {
+  while (Keys_Left() == 0) Feed_Or_Press_Esc();
+  std::uint8_t byte = Virtual_Machine::Next_Key_Byte();
+  // Read_Key takes a 3 for Ctrl-Break unless it is the scan code of an extended key; either
+  // way the input may then explain an exit code of 255.
+  if (byte == 3) ctrl_break_sent_ = true;
+  return byte;
+}
+
+void Checked_Machine::Feed_Or_Press_Esc() {
+  if (!used_up_ && Feed()) return;
+  used_up_ = true;
+  Check(++escapes_after_input_ <= Escapes_Enough, "Esc, pressed again and again, never ends it");
+  Push_Key(keys::Esc);
+}
+
+// Each pass of the form starts with fresh fields and default hooks; the check goes in at its
+// first key wait. Every pass after the first follows an F10, so the labels are all out.
+void Checked_Machine::Watch_For_New_Form() {
+  Form_Table* table = Find_Form_Table();
+  if (table == nullptr || !table->Fields_Created || table->Key_Hook == Checking_Key_Hook) return;
+  if (form_seen_) {
+    Check(Form.Last_Key == keys::F10, "a new pass of the form follows only F10");
+    if (!printing_) Check(Expected_Line_Count(Label_Settings) == 0, "F10 printed no labels");
+    Check_Printing_Complete();
+  }
+  form_seen_ = true;
+  table->Key_Hook = Checking_Key_Hook;
+}
+
+void Checked_Machine::Check_Printing_Complete() {
+  if (printing_) Check(lines_printed_ == lines_total_, "a print run stopped short");
+  printing_ = false;
+}
+
+pc::Dos_Error Checked_Machine::Open_Printer() {
+  return open_error_;
+}
+
+pc::Dos_Error Checked_Machine::Write_Printer(std::string_view bytes) {
+  Check(!printer_failed_, "a write after a failed one");
+  if (!printing_) {
+    printing_ = true;
+    printed_settings_ = Label_Settings;
+    lines_printed_ = 0;
+    lines_total_ = Expected_Line_Count(Label_Settings);
+    for (int line = 1; line < Lines_Per_Label; ++line) {
+      label_body_[line] = Expected_Line(Label_Settings, line);
+    }
+    const Label_Settings_Record& s = Label_Settings;
+    Check(s.Start_Num >= 0 && s.Start_Num <= 9999 && s.End_Num >= 0 && s.End_Num <= 9999 &&
+              s.Column <= 50,
+          "the printed settings are within the form's ranges");
+  }
+  Check(lines_printed_ < lines_total_, "more lines than the labels have");
+  pc::Dos_Error error = open_error_;
+  if (error == 0 && failing_line_ == 0) error = write_error_;
+  if (failing_line_ >= 0) --failing_line_;
+  if (error != 0) {
+    printer_failed_ = true;
+    printer_error_seen_ = error;
+    return error;
+  }
+  int line = static_cast<int>(lines_printed_ % Lines_Per_Label);
+  Check(bytes == (line == 0 ? Expected_Line(printed_settings_, lines_printed_) : label_body_[line]),
+        "a printed line differs from the independent formatting of the settings");
+  ++lines_printed_;
+  ++lines_printed_all_;
+  return 0;
+}
+
+void Checked_Machine::Check_Ending(int code) {
+  if (printer_failed_) {
+    Check(code == printer_error_seen_, "a failed printer write ends with its error number");
+    std::string report = "Runtime error " + std::to_string(code) + " at ";
+    Check(Standard_Output().rfind(report, 0) == 0, "the run-time error report");
+    return;
+  }
+  Check_Printing_Complete();
+  switch (code) {
+    case 0:
+      Check(Open_Window_Count() == 0, "a window is still open at the end");
+      Check(Row_Text(12).substr(37, 4) == "Bye!", "\"Bye!\" on row 12 at the end");
+      break;
+    case 10:
+      Check(memory_ever_short_, "a fatal form error with memory to spare");
+      break;
+    case 255:
+      Check(ctrl_break_sent_, "Ctrl-Break's exit code without a Ctrl-Break");
+      break;
+    default:
+      Check(false, "an exit code the input does not explain");
+  }
+}
+
+}  // namespace whole_program
