@@ -74,32 +74,35 @@ void Full_Frame(benchmark::State& state) {
   auto first = Busy_Memory(0);
   auto second = Busy_Memory(1);
   bool flip = false;
-  std::size_t bytes = 0;
+  double bytes = 0;
   for (auto _ : state) {
     std::string out = renderer.Update(flip ? *first : *second, 25, 80);
-    bytes = out.size();
+    bytes += static_cast<double>(out.size());
     benchmark::DoNotOptimize(out);
     flip = !flip;
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Full_Frame);
 
-// A character typed into a field: one cell changes, next to the last one.
+// A character typed into a field: one cell changes, next to the last one, in the attribute
+// the terminal has.
 void One_Cell_Change(benchmark::State& state) {
   pc::Screen_Renderer renderer(Xterm_Codes());
   auto memory = Busy_Memory(0);
   renderer.Update(*memory, 25, 80);
-  int column = 0;
-  std::size_t bytes = 0;
+  int typed = 0;
+  double bytes = 0;
   for (auto _ : state) {
-    (*memory)[12 * 80 + 20 + column] = pc::Cell{static_cast<std::uint8_t>('A' + column), 0x4F};
+    int column = typed % 30;
+    auto ch = static_cast<std::uint8_t>('A' + (typed / 30) % 2);
+    (*memory)[12 * 80 + 20 + column] = pc::Cell{ch, 0x4F};
     std::string out = renderer.Update(*memory, 25, 80);
-    bytes = out.size();
+    bytes += static_cast<double>(out.size());
     benchmark::DoNotOptimize(out);
-    column = (column + 1) % 30;
+    ++typed;
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(One_Cell_Change);
 

@@ -265,7 +265,9 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
       order.push_back(targets[column].Look);
     }
   }
-  if (order.size() < 2) return false;
+  // With many looks on one line, every pass but the first needs moves, so it never pays.
+  constexpr std::size_t Most_Looks = 4;
+  if (order.size() < 2 || order.size() > Most_Looks) return false;
   struct State {
     std::array<Shown, Columns> Line;
     int Attribute, Row, Column;
