@@ -181,6 +181,15 @@ TEST_F(Screen_Renderer_Test, AShortGapInTheSameAttributeIsSentAgainRatherThanSki
   EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("30G") + "x");
 }
 
+TEST_F(Screen_Renderer_Test, ATerminalThatCannotMoveWithAttributesOnGetsAResetBeforeEachMove) {
+  codes.Moves_In_Standout = false;
+  auto renderer = Showing_Memory(codes);
+  Put(1, 1, "x", 0x1F);
+  Put(10, 1, "y", 0x1F);
+  EXPECT_EQ(renderer->Update(*memory, 25, 80),
+            Csi("97;44m") + "x" + Csi("m") + Csi("8C") + Csi("97;44m") + "y");
+}
+
 TEST_F(Screen_Renderer_Test, CharactersGoOutAsUnicodeAndNulAndUnconcealableCellsAsBlanks) {
   codes.Looks[0x00].Invisible = true;  // the terminal has no code to conceal with
   Blank_Screen(0x1F);
