@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Terminal_Type {
   const char* Name;
   Colour_Depth Depth;
 };
+
+void PrintTo(const Terminal_Type& type, std::ostream* out) {
+  *out << type.Name;
+}
 
 const Terminal_Type Types[] = {
     {"xterm-256color", Colour_Depth::Sixteen},
@@ -347,6 +352,34 @@ TEST_P(Terminal_Model_Test, ASmallTerminalShowsWhatFitsAndTheNoticeInReverseVide
       for (int column = 0; column < size.Columns; ++column) {
         ASSERT_EQ(Shown_At(model, row, column), Expected((*memory)[row * 80 + column]))
             << size.Rows << "x" << size.Columns << " row " << row << " column " << column;
+      }
+    }
+  }
+}
+
+TEST_P(Terminal_Model_Test, RandomSizesForgettingAndClearingShowWhatFits) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    Screen_Maker maker(seed);
+    int rows = 5 + maker.Below(40);
+    int columns = 20 + maker.Below(110);
+    Model model(rows, columns);
+    pc::Screen_Renderer renderer(codes);
+    for (int i = 0; i < 500; ++i) maker.Change(*memory);
+    int shown_rows = rows < 25 || columns < 80 ? std::min(rows - 1, 25) : 25;
+    for (int step = 0; step < 30 && !HasFailure(); ++step) {
+      for (int changes = maker.Below(4); changes >= 0; --changes) maker.Change(*memory);
+      if (maker.Below(10) == 0) renderer.Forget();
+      if (maker.Below(15) == 0) {
+        model.Feed(pc::terminfo::String("sgr0") + pc::terminfo::String("clear"));
+        renderer.Cleared(rows, columns);
+      }
+      Update(renderer, model);
+      for (int row = 0; row < shown_rows; ++row) {
+        for (int column = 0; column < std::min(columns, 80); ++column) {
+          ASSERT_EQ(Shown_At(model, row, column), Expected((*memory)[row * 80 + column]))
+              << rows << "x" << columns << ", seed " << seed << ", step " << step << ", row " << row
+              << " column " << column;
+        }
       }
     }
   }
