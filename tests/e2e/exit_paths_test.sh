@@ -22,6 +22,15 @@ print_labels() {
 }
 signal() { kill -"$1" "$(program_pid)"; }
 
+# wait_for_screen TEXT WHAT: until the whole screen reads TEXT.
+wait_for_screen() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [[ $(screen_text) == "$1" ]]; do
+    ((SECONDS < deadline)) || fail "$2"
+    sleep 0.1
+  done
+}
+
 # run_case NAME SETUP CODE SCREEN ACTION...
 run_case() {
   local name=$1 setup=$2 code=$3 screen=$4
@@ -103,10 +112,8 @@ sleep 0.3
 send_bytes cd
 sleep 0.3
 tm resize-window -t e2e -x 80 -y 25
-wait_for_text "ABCD"
-sleep 0.3
 expected=$(sed '6s/AB              /ABCD            /' <<<"$before")
-[[ $(screen_text) == "$expected" ]] || fail "after growing back the screen differs from the form"
+wait_for_screen "$expected" "after growing back the screen differs from the form"
 send_keys Escape
 expect_exit_code 0
 expect_stty_unchanged
@@ -141,9 +148,7 @@ done
 cmp -s "$E2E_DIR/before" "$E2E_DIR/stopped" || fail "stopped, the terminal modes are not the shell's"
 send_bytes fg
 send_keys Enter
-wait_for_text "$Code_Help"
-sleep 0.3
-[[ $(screen_text) == "$form" ]] || fail "after fg the form is not drawn again whole"
+wait_for_screen "$form" "after fg the form is not drawn again whole"
 send_bytes cd
 wait_for_text "ABCD"
 pid=$(program_pid)
