@@ -22,15 +22,6 @@ print_labels() {
 }
 signal() { kill -"$1" "$(program_pid)"; }
 
-# wait_for_screen TEXT WHAT: until the whole screen reads TEXT.
-wait_for_screen() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(screen_text) == "$1" ]]; do
-    ((SECONDS < deadline)) || fail "$2"
-    sleep 0.1
-  done
-}
-
 # run_case NAME SETUP CODE SCREEN ACTION...
 run_case() {
   local name=$1 setup=$2 code=$3 screen=$4

@@ -4,28 +4,6 @@
 # waited while the program was busy.
 source "$(dirname "$0")/lib.sh" "$1"
 
-Key_Box=" PRESS A KEY TO CONTINUE "
-
-# The start-up key box has closed (the program then shows the form, or says "Bye!").
-expect_key_box_gone() {
-  local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
-  while [[ $(row_text 19 28 52) == "$Key_Box" ]]; do
-    ((SECONDS < deadline)) || fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
-    sleep 0.05
-  done
-}
-
-# Escape until the program ends, for a run that may have landed anywhere in the form.
-leave_program() {
-  local pid
-  pid=$(program_pid)
-  for _ in $(seq 50); do
-    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || return 0
-    send_keys Escape
-    sleep 0.1
-  done
-}
-
 paste_file() {
   tm load-buffer -b hostile "$1"
   tm paste-buffer -r -d -b hostile -t e2e

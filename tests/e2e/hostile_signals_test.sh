@@ -5,27 +5,6 @@
 # ignored too).
 source "$(dirname "$0")/lib.sh" "$1"
 
-Key_Box=" PRESS A KEY TO CONTINUE "
-
-expect_key_box_gone() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [[ $(row_text 19 28 52) == "$Key_Box" ]]; do
-    ((SECONDS < deadline)) || fail "the key box is still open"
-    sleep 0.05
-  done
-}
-
-# Escape until the program ends (the form, once it is there, leaves with Escape).
-leave_program() {
-  local pid
-  pid=$(program_pid)
-  for _ in $(seq 50); do
-    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || return 0
-    send_keys Escape
-    sleep 0.1
-  done
-}
-
 # pane_mode NAME: one of tmux's pane flags (cursor_flag, keypad_flag, mouse_any_flag).
 pane_mode() { tm display -p -t e2e "#{$1}"; }
 
@@ -36,22 +15,6 @@ expect_program_modes() {
 expect_shell_modes() {
   [[ "$(pane_mode mouse_any_flag) $(pane_mode keypad_flag) $(pane_mode cursor_flag)" == "0 0 1" ]] ||
     fail "mouse reporting, keypad mode or the hidden cursor left on: $(pane_modes)"
-}
-
-wait_for_state() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(process_state "$1") == "$2" ]]; do
-    ((SECONDS < deadline)) || fail "process $1 never reached state $2"
-    sleep 0.05
-  done
-}
-
-wait_for_screen() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(screen_text) == "$1" ]]; do
-    ((SECONDS < deadline)) || fail "the screen was not drawn again as it was"
-    sleep 0.1
-  done
 }
 
 # An interactive shell with job control in the pane; `shell_run` types a command line.
@@ -72,6 +35,20 @@ expect_shell_stty_unchanged() {
   cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
     fail "terminal modes changed: before $(cat "$E2E_DIR/before"), after $(cat "$E2E_DIR/after")"
 }
+
+# stall_tmux_under_redraws: tmux stopped, so that it reads nothing, while twenty SIGWINCH make
+# the program draw the screen again; `resume_tmux` lets tmux read again.
+stall_tmux_under_redraws() {
+  Stalled_Server=$(tm display -p '#{pid}')
+  local pid
+  pid=$(program_pid)
+  kill -STOP "$Stalled_Server"
+  for _ in $(seq 20); do
+    kill -WINCH "$pid"
+    sleep 0.02
+  done
+}
+resume_tmux() { kill -CONT "$Stalled_Server"; }
 
 # Ctrl-Z from outside: every mode off while stopped (the shell's settings back), then after
 # fg the modes on again, the whole screen drawn again, and keys read one by one.
@@ -128,14 +105,9 @@ case_term_with_stalled_output() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
   sleep 0.2
-  local server pid
-  server=$(tm display -p '#{pid}')
+  local pid
   pid=$(program_pid)
-  kill -STOP "$server"
-  for _ in $(seq 20); do
-    kill -WINCH "$pid"
-    sleep 0.02
-  done
+  stall_tmux_under_redraws
   kill -TERM "$pid"
   # tmux must read again before any failure is reported.
   local gone=no
@@ -144,7 +116,7 @@ case_term_with_stalled_output() {
     [[ $gone == yes ]] && break
     sleep 0.05
   done
-  kill -CONT "$server"
+  resume_tmux
   [[ $gone == yes ]] || fail "SIGTERM did not end the program within a second"
   expect_exit_code 143
   expect_stty_unchanged
@@ -158,16 +130,10 @@ case_nonblocking_output() {
   start_program tmux-256color "python3 -c 'import fcntl, os, sys; fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK); os.execvp(sys.argv[1], sys.argv[1:])'"
   wait_for_text "$Key_Box"
   sleep 0.2
-  local picture server pid
+  local picture
   picture=$(screen_text)
-  server=$(tm display -p '#{pid}')
-  pid=$(program_pid)
-  kill -STOP "$server"
-  for _ in $(seq 20); do
-    kill -WINCH "$pid"
-    sleep 0.02
-  done
-  kill -CONT "$server"
+  stall_tmux_under_redraws
+  resume_tmux
   wait_for_screen "$picture"
   send_keys x
   expect_key_box_gone

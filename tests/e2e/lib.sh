@@ -196,6 +196,47 @@ expect_gone_within() {
 # process_state PID: its state letter (R, S, T, Z), or nothing once it has gone.
 process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1 || true; }
 
+# wait_for_state PID STATE: until the process is in that state.
+wait_for_state() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [[ $(process_state "$1") == "$2" ]]; do
+    ((SECONDS < deadline)) || fail "process $1 never reached state $2"
+    sleep 0.05
+  done
+}
+
+# wait_for_screen TEXT [WHAT]: until the whole screen reads TEXT; WHAT is the failure.
+wait_for_screen() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [[ $(screen_text) == "$1" ]]; do
+    ((SECONDS < deadline)) || fail "${2:-the screen was not drawn again as it was}"
+    sleep 0.1
+  done
+}
+
+Key_Box=" PRESS A KEY TO CONTINUE "
+
+# expect_key_box_gone [SECONDS]: the start-up key box closes (the program then shows the form,
+# or says "Bye!").
+expect_key_box_gone() {
+  local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
+  while [[ $(row_text 19 28 52) == "$Key_Box" ]]; do
+    ((SECONDS < deadline)) || fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
+    sleep 0.05
+  done
+}
+
+# Escape until the program ends, for a run that may have landed anywhere in the form.
+leave_program() {
+  local pid
+  pid=$(program_pid)
+  for _ in $(seq 50); do
+    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || return 0
+    send_keys Escape
+    sleep 0.1
+  done
+}
+
 expect_exit_code() {
   wait_for_exit
   local rc
