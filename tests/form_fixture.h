@@ -15,14 +15,12 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
+#include "tests/console_fixture.h"
 
 class Form_Engine : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
-    Detect_Display();
-    Init_Keys();
-    Init_Windows();
+    Init_Console_On(machine);
     Form = Form_State{};
     Init_Form_Engine();
   }

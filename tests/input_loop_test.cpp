@@ -14,6 +14,7 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
+#include "tests/console_fixture.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ std::string Screen_Row(const std::string& screen, int row) {
 class Input_Loop : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
-    Detect_Display();
-    Init_Keys();
-    Init_Windows();
+    Init_Console_On(machine);
     Init_Form_Engine();
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "forms/forms.h"
 #include "label_oracle.h"
 #include "platform/virtual_machine.h"
+#include "tests/program_run.h"
 
 namespace {
 
@@ -75,16 +76,6 @@ class Label_Form_Run : public ::testing::Test {
 
   // Runs the program until it waits for a key the script does not hold.
   void Run_Until_Waiting() { EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted); }
-  // Runs the program to its end; the exit code.
-  int Run_To_End() {
-    try {
-      Run_Tabrino();
-    } catch (const pc::Program_Exit& exit) {
-      return exit.Code;
-    }
-    ADD_FAILURE() << "the program must end through the machine's exit";
-    return -1;
-  }
 
   std::string Chars(int row, int first, int count) const {
     std::string text;

@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
+#include "tests/program_run.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ class Start_Up : public ::testing::Test {
   void SetUp() override {
     pc::Install(machine);
     machine.Set_Date({2026, 12, 22});
-  }
-  // Runs the whole program and returns its exit code.
-  int Run() {
-    try {
-      Run_Tabrino();
-    } catch (const pc::Program_Exit& exit) {
-      return exit.Code;
-    }
-    ADD_FAILURE() << "the program must end through the machine's exit";
-    return -1;
   }
   std::string Ascii_Row(int row) const {
     std::string text;
@@ -45,7 +36,7 @@ TEST_F(Start_Up, EscapeOnTheFirstFormLeavesByeOnAClearedScreen) {
   machine.Visible_Memory()[0].Attr = 0x9E;  // console attribute 1Eh after the blink bit goes
   machine.Push_Key(27);                     // closes the key box
   machine.Push_Key(27);                     // leaves the form
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run_To_End(), 0);
   for (int row = 1; row <= 25; ++row) {
     std::string expected(80, ' ');
     if (row == 12) expected.replace(37, 4, "Bye!");

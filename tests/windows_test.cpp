@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "platform/virtual_machine.h"
+#include "tests/console_fixture.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ void Look_While_Waiting() {
 class Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
-    Detect_Display();
-    Init_Keys();
-    Init_Windows();
+    Init_Console_On(machine);
     // Every cell different from its neighbours, so any misplaced copy shows.
     pc::Text_Memory& memory = machine.Visible_Memory();
     for (std::size_t i = 0; i < memory.size(); ++i) {
