@@ -32,8 +32,7 @@ expect_shell_stty_unchanged() {
   rm -f "$E2E_DIR/after"
   shell_run "stty -g > after"
   wait_for_file after
-  cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
-    fail "terminal modes changed: before $(cat "$E2E_DIR/before"), after $(cat "$E2E_DIR/after")"
+  expect_same_stty
 }
 
 # stall_tmux_under_redraws: tmux stopped, so that it reads nothing, while twenty SIGWINCH make

@@ -246,6 +246,11 @@ expect_exit_code() {
 
 expect_stty_unchanged() {
   wait_for_exit
+  expect_same_stty
+}
+
+# The terminal modes kept in $E2E_DIR/before and after (`stty -g`) are the same.
+expect_same_stty() {
   cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
     fail "terminal modes changed: before $(cat "$E2E_DIR/before"), after $(cat "$E2E_DIR/after")"
 }
