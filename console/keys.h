@@ -24,7 +24,8 @@ namespace keys {
 constexpr Key_Code Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
 constexpr Key_Code Mouse_Up = 128, Mouse_Down = 129, Mouse_Left = 130, Mouse_Right = 131;
 constexpr Key_Code Right_Button = 132, Left_Button = 133;
-constexpr Key_Code Shift_Tab = 143, F1 = 187, F10 = 196, Home = 199, Up = 200, Page_Up = 201;
+constexpr Key_Code Shift_Tab = 143, Alt_E = 146, Alt_D = 160, F1 = 187, F10 = 196, Home = 199,
+                   Up = 200, Page_Up = 201;
 constexpr Key_Code Left = 203, Right = 205, End = 207, Down = 208, Page_Down = 209;
 constexpr Key_Code Ins = 210, Del = 211, Ctrl_Left = 243, Ctrl_Right = 244;
 }  // namespace keys

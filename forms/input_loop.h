@@ -6,10 +6,6 @@
 #include "console/keys.h"
 #include "forms/forms.h"
 
-namespace keys {
-constexpr Key_Code Alt_E = 146, Alt_D = 160;
-}  // namespace keys
-
 // --- Key classes.
 // The codes 32 to 126.
 bool Is_Printable_Key(Key_Code key);

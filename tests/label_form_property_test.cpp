@@ -22,7 +22,6 @@ namespace {
 
 constexpr int Stream_Count = 2500;
 constexpr int Keys_Per_Stream = 60;
-constexpr Key_Code Alt_E = 146;
 
 struct Key_Press {
   bool Extended;
@@ -102,7 +101,7 @@ class Checking_Machine : public pc::Virtual_Machine {
     finish_pending_ = key == keys::F10;
     message_since_finish_ = false;
     printed_at_finish_ = printed_.size();
-    awaiting_answer_ = key == Alt_E;
+    awaiting_answer_ = key == keys::Alt_E;
   }
 
  protected:
