@@ -89,7 +89,8 @@ void Set_Default_Rules(std::uint16_t flags) {
 void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID right,
                std::uint8_t x, std::uint8_t y) {
   Check_Field_ID(id);
-  if (x < 1 || x > Last_Column || y < 1 || y > Screen_Rows()) Report_Form_Error(id, 6);
+  if (x < 1 || x > Last_Column || y < 1 || y > Screen_Rows())
+    Report_Form_Error(id, Field_Place_Error);
   Field_Record& field = Field_Of(id);
   const std::uint8_t count = Active_Form_Table().Field_Count;
   // A link beyond the table is no error: that link stays as it was.

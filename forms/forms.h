@@ -217,6 +217,22 @@ void Set_Table_Defaults(Form_Table& table);
 // The text of an error line, as Report_Form_Error writes it.
 Text Form_Error_Text(Real value, std::uint8_t code);
 
+// The error numbers of Report_Form_Error; each one's text stands beside it in Form_Error_Text.
+constexpr std::uint8_t Field_Count_Error = 1;
+constexpr std::uint8_t Heap_Error = 2;
+constexpr std::uint8_t No_Fields_Error = 3;
+constexpr std::uint8_t Field_ID_Error = 4;
+constexpr std::uint8_t Target_Field_Error = 5;
+constexpr std::uint8_t Field_Place_Error = 6;
+constexpr std::uint8_t Message_Before_Field_Error = 7;
+constexpr std::uint8_t Message_Field_Error = 8;
+constexpr std::uint8_t Message_Place_Error = 9;
+constexpr std::uint8_t Nothing_To_Dispose_Error = 10;
+constexpr std::uint8_t Fields_Exist_Error = 11;
+constexpr std::uint8_t No_Tables_Error = 12;
+constexpr std::uint8_t Table_Range_Error = 13;
+constexpr std::uint8_t Missing_Table_Error = 14;
+
 // --- Field definition.
 void Set_Form_Colours(std::uint8_t active_fg, std::uint8_t active_bg, std::uint8_t inactive_fg,
                       std::uint8_t inactive_bg, std::uint8_t message_fg, std::uint8_t message_bg);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::uint8_t Refresh_Field = 1, Refresh_All = 2, Refresh_All_And_End = 99;
-constexpr std::uint8_t Missing_Table_Error = 14;
 
 // The cells under the current field's message, and where they came from.
 struct Message_Save_Area {

@@ -21,7 +21,7 @@ Text Number_Text(Real value) {
 // Asks the heap before an allocation; a block too small is fatal.
 void Check_Heap_For(std::size_t bytes) {
   if (pc::The_Machine().Largest_Free_Block() < bytes) {
-    Report_Form_Error(static_cast<Real>(bytes), 2);
+    Report_Form_Error(static_cast<Real>(bytes), Heap_Error);
   }
 }
 
@@ -69,7 +69,7 @@ Form_Table* Find_Form_Table() {
 
 Form_Table& Active_Form_Table() {
   Form_Table* table = Find_Form_Table();
-  if (table == nullptr) Report_Form_Error(0, 14);
+  if (table == nullptr) Report_Form_Error(0, Missing_Table_Error);
   return *table;
 }
 
@@ -83,7 +83,7 @@ Field_Record& Field_Of(Field_ID id) {
   Field_Record* field = Find_Field(id);
   if (field == nullptr) {
     Check_Field_ID(id);  // reports why there is no such record
-    Report_Form_Error(id, 4);
+    Report_Form_Error(id, Field_ID_Error);
   }
   return *field;
 }
@@ -96,7 +96,7 @@ void Init_Form_Engine() {
 
 void Create_Tables(std::uint8_t count) {
   // The engine holds one table; any other count would leave it without a usable one.
-  if (count < 1 || count > Max_Tables) Report_Form_Error(count, 13);
+  if (count < 1 || count > Max_Tables) Report_Form_Error(count, Table_Range_Error);
   for (std::size_t number = 1; number <= count; ++number) {
     Check_Heap_For(sizeof(Form_Table));
     Form.Tables[number - 1] = std::make_unique<Form_Table>();
@@ -108,9 +108,9 @@ void Create_Tables(std::uint8_t count) {
 
 void Create_Fields(std::uint8_t count) {
   if (!Form.Tables_Created) Create_Tables(1);
-  if (count < 1 || count > MaxInputFields) Report_Form_Error(count, 1);
+  if (count < 1 || count > MaxInputFields) Report_Form_Error(count, Field_Count_Error);
   Form_Table& table = Active_Form_Table();
-  if (table.Fields_Created) Report_Form_Error(0, 11);
+  if (table.Fields_Created) Report_Form_Error(0, Fields_Exist_Error);
   for (Field_ID id = 0; id <= count; ++id) {
     Check_Heap_For(sizeof(Field_Record));
     table.Fields[id] = std::make_unique<Field_Record>();
@@ -122,15 +122,15 @@ void Create_Fields(std::uint8_t count) {
 
 void Dispose_fields() {
   Form_Table& table = Active_Form_Table();
-  if (!table.Fields_Created) Report_Form_Error(0, 10);
+  if (!table.Fields_Created) Report_Form_Error(0, Nothing_To_Dispose_Error);
   for (auto& field : table.Fields) field.reset();
   Set_Table_Defaults(table);
 }
 
 void Check_Field_ID(Field_ID id) {
   const Form_Table& table = Active_Form_Table();
-  if (!table.Fields_Created) Report_Form_Error(0, 3);
-  if (id == 0 || id > table.Field_Count) Report_Form_Error(id, 4);
+  if (!table.Fields_Created) Report_Form_Error(0, No_Fields_Error);
+  if (id == 0 || id > table.Field_Count) Report_Form_Error(id, Field_ID_Error);
 }
 
 void Set_Table_Defaults(Form_Table& table) {
@@ -142,48 +142,48 @@ void Set_Table_Defaults(Form_Table& table) {
 Text Form_Error_Text(Real value, std::uint8_t code) {
   Text text;
   switch (code) {
-    case 1:
+    case Field_Count_Error:
       text = "Error 1: Invalid value of ";
       text.Append(Number_Text(value).View());
       text.Append(" in Create_Fields with a MaxInputFields of ");
       text.Append(Number_Text(MaxInputFields).View());
       return text;
-    case 2:
+    case Heap_Error:
       text = "Error 2 : Insufficient Memory on Heap. Available ";
       text.Append(Number_Text(static_cast<Real>(pc::The_Machine().Largest_Free_Block())).View());
       text.Append(". Required ");
       text.Append(Number_Text(value).View());
       return text;
-    case 3:
+    case No_Fields_Error:
       return "Error 3 : Field operation not allowed before before Create_Fields";
-    case 4:
+    case Field_ID_Error:
       text = "Error 4 : Field ID: ";
       text.Append(Number_Text(value).View());
       text.Append(" out of range");
       return text;
-    case 5:
+    case Target_Field_Error:
       text = "Error 5 : cannot change fields, invalid target field ID: ";
       break;
-    case 6:
+    case Field_Place_Error:
       text = "Error 6 : Invalid X or Y value defined in Add_Field ID: ";
       break;
-    case 7:
+    case Message_Before_Field_Error:
       return "Error 7 : Cannot Add_message before calling Add_Field";
-    case 8:
+    case Message_Field_Error:
       text = "Error 8 : Cannot Add_Message, invalid Field ID: ";
       break;
-    case 9:
+    case Message_Place_Error:
       text = "Error 9 : Invalid X or Y coordinate defined in Add_Message ID: ";
       break;
-    case 10:
+    case Nothing_To_Dispose_Error:
       return "Error 10 : Cannot Dispose_fields, no fields exist";
-    case 11:
+    case Fields_Exist_Error:
       return "Error 11 : Cannot Create_Fields - fields already created, reset with Dispose_fields";
-    case 12:
+    case No_Tables_Error:
       return "Error 12 : Use Create_Tables before Activate_Table";
-    case 13:
+    case Table_Range_Error:
       return "Error 13 : Cannot Activate_Table - Table outside range";
-    case 14:
+    case Missing_Table_Error:
       return "Error 14 : call Create_Tables or Create_Fields first";
     default:
       return "Aborting";

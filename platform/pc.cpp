@@ -17,6 +17,11 @@ void Install(Machine& machine) {
 }
 
 Machine& The_Machine() {
+  if (installed == nullptr) {
+    // A start-up fault of the program itself: nothing can be shown on a screen yet.
+    std::fputs("fatal: The_Machine() called before a machine was installed\n", stderr);
+    std::abort();
+  }
   return *installed;
 }
 
