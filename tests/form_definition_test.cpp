@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/label_form.h"
+#include "app/label_settings.h"
 #include "tests/form_fixture.h"
 
 namespace {
@@ -344,11 +346,12 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
       {Text_Type, std::string(30, '*'), 30, 24, 13, 7, 9, 8, 8},
       {Text_Type, std::string(30, '*'), 30, 24, 14, 8, 1, 9, 9},
   };
-  Label_Settings_Record s;
+  Label_Settings_Record& s = Label_Settings;
+  s = Label_Settings_Record{};
   s.Date = Date_Text_To_Day("12/22/26", 1);
   s.Code = "ab-7";
   s.Text_Line[2] = "third";
-  Define_Label_Form(s);
+  Open_Label_Form();
 
   const Form_Table& table = Active_Form_Table();
   EXPECT_EQ(table.Field_Count, 9);
@@ -361,6 +364,7 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
   EXPECT_TRUE(table.Esc_Exit_Enabled);
   EXPECT_TRUE(table.Error_Beep_Enabled);
   EXPECT_EQ(table.Finish_Key, 196);
+  EXPECT_EQ(table.Enter_Hook, static_cast<Field_Hook>(Show_Field_Help));
   for (Field_ID id = 1; id <= 9; ++id) {
     SCOPED_TRACE("field " + std::to_string(id));
     const Expected& e = fields[id - 1];

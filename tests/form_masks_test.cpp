@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/label_form.h"
+#include "app/label_settings.h"
 #include "app/pictures.h"
 #include "tests/form_fixture.h"
 
@@ -185,6 +187,8 @@ class Label_Form_Fields : public Form_Masks {
       machine.Set_Video_Mode(pc::Mono_Mode);
       Detect_Display();
     }
+    Label_Settings_Record& settings = Label_Settings;
+    settings = Label_Settings_Record{};
     settings.Is_Mono = mono;
     settings.Code = "ab-7";
     settings.Date = Date_Text_To_Day("12/22/26", 1);
@@ -193,8 +197,7 @@ class Label_Form_Fields : public Form_Masks {
     settings.Column = 5;
     settings.Text_Line[0] = "Hello";
     settings.Text_Line[3] = Repeat_Char(30, 'x');
-    Define_Label_Form(settings);
-    Show_Form_Screen();
+    Open_Label_Form();
     picture = machine.Visible_Memory();
     Field_Of(3).Value_Text = "77";  // typed and not stored: reloaded
     Show_All_Fields();
@@ -244,7 +247,6 @@ class Label_Form_Fields : public Form_Masks {
     EXPECT_EQ(Field_Of(9).Cursor_Index, 30);
   }
 
-  Label_Settings_Record settings;
   pc::Text_Memory picture;
 };
 
