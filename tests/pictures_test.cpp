@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -206,6 +207,75 @@ class Screen_Model {
   std::array<std::array<pc::Cell, pc::Columns>, pc::Standard_Rows> cells_{};
 };
 
+// A picture source (app/pictures/NAME.txt) as it is written: the characters layer cell by cell
+// (each cell the UTF-8 text of its character), and each cell's attribute from the colour or the
+// mono layer through the legend. Read here on its own, not through the build's picture coder.
+class Picture_Source {
+ public:
+  explicit Picture_Source(const std::string& name) {
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "app/pictures" / name;
+    std::ifstream input(path);
+    if (!input) {
+      ADD_FAILURE() << "cannot read " << path;
+      return;
+    }
+    std::string section;
+    for (std::string line; std::getline(input, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line[0] != '|') {
+        if (section == "legend" && line.size() > 4 && line[1] == ' ') {
+          legend_[line[0]] = static_cast<std::uint8_t>(std::stoi(line.substr(2, 2), nullptr, 16));
+        } else {
+          section = line;
+        }
+        continue;
+      }
+      const std::string row = line.substr(1, line.size() - 2);  // between the bars
+      if (section == "characters") characters_.push_back(Glyphs(row));
+      if (section == "colour") colour_.push_back(row);
+      if (section == "mono") mono_.push_back(row);
+    }
+    EXPECT_EQ(characters_.size(), 25U) << name;
+    EXPECT_EQ(colour_.size(), 25U) << name;
+    EXPECT_EQ(mono_.size(), 25U) << name;
+  }
+
+  // The cell's character as UTF-8, and its attribute; cells counted from 1.
+  std::string Glyph(int column, int row) const {
+    if (row < 1 || row > static_cast<int>(characters_.size())) return {};
+    const auto& cells = characters_[static_cast<std::size_t>(row - 1)];
+    return column >= 1 && column <= static_cast<int>(cells.size())
+               ? cells[static_cast<std::size_t>(column - 1)]
+               : std::string();
+  }
+  std::uint8_t Attribute(int column, int row, bool colour) const {
+    const auto& layer = colour ? colour_ : mono_;
+    const char letter =
+        layer.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
+    EXPECT_TRUE(legend_.contains(letter)) << "letter " << letter;
+    return legend_.contains(letter) ? legend_.at(letter) : 0;
+  }
+
+ private:
+  // A row cut into the UTF-8 sequences of its cells.
+  static std::vector<std::string> Glyphs(const std::string& row) {
+    std::vector<std::string> cells;
+    for (std::size_t index = 0; index < row.size();) {
+      const auto lead = static_cast<unsigned char>(row[index]);
+      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      cells.push_back(row.substr(index, length));
+      index += length;
+    }
+    EXPECT_EQ(cells.size(), 80U) << row;
+    return cells;
+  }
+
+  std::vector<std::vector<std::string>> characters_;
+  std::vector<std::string> colour_, mono_;
+  std::map<char, std::uint8_t> legend_;
+};
+
 class Picture_Test : public ::testing::Test {
  protected:
   void Show(const Version& version) {
@@ -384,6 +454,10 @@ constexpr int Banner_Top = 7, Banner_Bottom = 13, Banner_Left = 16, Banner_Right
 class Title_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {
  protected:
   bool Is_Block(int column, int row) const { return At(column, row).Ch == Block; }
+  // Where the picture as drawn has a block.
+  bool Drawn_Block(int column, int row) const { return source_.Glyph(column, row) == "\u2588"; }
+
+  Picture_Source source_{"title.txt"};
 };
 
 TEST_P(Title_Picture_Test, MatchesTheTitleCellForCell) {
@@ -395,16 +469,16 @@ TEST_P(Title_Picture_Test, MatchesTheTitleCellForCell) {
   model.Text(1, 12, "T a b r i n o   V e r s i o n   O n e   P o i n t   O h !", version.Bar);
   for (int row = 2; row <= 24; ++row) model.Fill(row, 1, 80, Pattern, Pattern_Attribute);
 
-  // The letter shapes are the picture's own; every block stays inside the banner and casts
-  // its shadow one row down and one column right, unless a block stands there.
+  // The letter shapes are the picture's as drawn; every block stays inside the banner and
+  // casts its shadow one row down and one column right, unless a block stands there.
   for (int row = Banner_Top; row <= Banner_Bottom; ++row) {
     for (int column = Banner_Left; column <= Banner_Right; ++column) {
-      if (Is_Block(column, row)) model.At(column, row) = {Block, version.Banner};
+      if (Drawn_Block(column, row)) model.At(column, row) = {Block, version.Banner};
     }
   }
   for (int row = Banner_Top; row <= Banner_Bottom; ++row) {
     for (int column = Banner_Left; column <= Banner_Right; ++column) {
-      if (Is_Block(column, row) && !Is_Block(column + 1, row + 1)) {
+      if (Drawn_Block(column, row) && !Drawn_Block(column + 1, row + 1)) {
         model.At(column + 1, row + 1).Attr = Shadow_Attribute;
       }
     }
@@ -454,18 +528,24 @@ TEST_P(Title_Picture_Test, BannerHoldsSevenBlockLetters) {
   }
 }
 
-// The drawn picture as it stands in app/pictures/title.txt; this catches a coding fault that
-// would change the letters' shapes.
+// The picture as drawn in app/pictures/title.txt, character and attribute of every cell; this
+// catches a coding fault that would change the letters' shapes or their colours.
 TEST_P(Title_Picture_Test, LooksAsDrawn) {
-  Show(GetParam());
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "screen_golden/title.txt";
-  std::ifstream input(golden);
-  ASSERT_TRUE(input) << golden;
-  std::stringstream text;
-  text << input.rdbuf();
-  std::string expected = text.str();
-  if (!expected.empty() && expected.back() == '\n') expected.pop_back();
-  EXPECT_EQ(machine_.To_String(), expected);
+  const Version& version = GetParam();
+  Show(version);
+  int failures = 0;
+  for (int row = 1; row <= pc::Standard_Rows; ++row) {
+    std::string drawn;
+    for (int column = 1; column <= pc::Columns; ++column) drawn += source_.Glyph(column, row);
+    EXPECT_EQ(machine_.Row_Text(row), drawn) << "row " << row;
+    for (int column = 1; column <= pc::Columns && failures < 10; ++column) {
+      const std::uint8_t want = source_.Attribute(column, row, version.Colour);
+      if (At(column, row).Attr == want) continue;
+      ADD_FAILURE() << "column " << column << ", row " << row << ": " << Describe(At(column, row))
+                    << ", want attribute " << Describe({0, want});
+      ++failures;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Title_Picture_Test, ::testing::Values(Colour_Title, Mono_Title),

@@ -15,7 +15,7 @@ namespace whole_program {
 
 namespace {
 
-constexpr int Lines_Per_Label = 6;
+constexpr int Lines_Per_Label = Oracle_Lines_Per_Label;
 constexpr std::uint32_t Ample_Memory = 65536;
 constexpr int Escapes_Enough = 20;
 // The virtual printer's paper: 100 labels, then it is out (159), so that no single input
@@ -30,64 +30,12 @@ void Checking_Key_Hook(Key_Code& key, Field_ID& field, Refresh_Code& refresh) {
   Default_Key_Hook(key, field, refresh);
 }
 
-std::string Margin(std::uint8_t column) {
-  auto blanks = static_cast<std::uint8_t>(column - 1);
-  if (blanks == 0) return "";
-  return blanks > 80 ? " " : std::string(blanks, ' ');
-}
-
-std::string Padded_Right(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string Padded_Left(const std::string& text, std::size_t width) {
-  return std::string(width - text.size(), ' ') + text;
-}
-
-std::string Centred(std::string_view text, std::size_t width) {
-  std::size_t left = (width - text.size()) / 2;
-  return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
-}
-
 }  // namespace
 
 void Check(bool condition, const char* rule) {
   if (condition) return;
   std::fprintf(stderr, "whole program: broken rule: %s\n", rule);
   std::abort();
-}
-
-std::string Date_Text(std::uint16_t day) {
-  if (day == 0) return "  /  /  ";
-  using namespace std::chrono;
-  year_month_day date{sys_days{year{1900} / January / 1} + days{day}};
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
-  return text;
-}
-
-long Expected_Line_Count(const Label_Settings_Record& settings) {
-  bool has_text = !settings.Text_Line[0].Empty() || !settings.Text_Line[1].Empty();
-  if (!has_text || settings.End_Num < settings.Start_Num) return 0;
-  return (static_cast<long>(settings.End_Num) - settings.Start_Num + 1) * Lines_Per_Label;
-}
-
-std::string Expected_Line(const Label_Settings_Record& settings, long line_index) {
-  long number = settings.Start_Num + line_index / Lines_Per_Label;
-  int line = static_cast<int>(line_index % Lines_Per_Label);
-  if (line == 5) return "\r\n";
-  std::string text = Margin(settings.Column);
-  if (line == 0) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04ld", number);
-    text +=
-        Padded_Right(settings.Code.Str() + digits, 20) + Padded_Left(Date_Text(settings.Date), 10);
-  } else {
-    text += Centred(settings.Text_Line[line - 1].View(), 30);
-  }
-  return text + "\r\n";
 }
 
 void Check_Formatter() {
@@ -109,22 +57,8 @@ void Check_Formatter() {
   Check(Expected_Line(settings, 5) == "\r\n", "the example's last line");
   settings.Column = 0;
   Check(Expected_Line(settings, 4) == std::string(31, ' ') + "\r\n", "column 0's margin");
-  // Line by line as the other description of a label has it whole, across a few settings.
-  for (std::uint8_t column : std::array<std::uint8_t, 4>{0, 1, 2, 50}) {
-    settings.Column = column;
-    settings.Code = column == 50 ? "ABCDEFGHIJKLMNOP" : "";
-    settings.Date = column == 1 ? 0 : 40000;
-    settings.Start_Num = 98;
-    settings.End_Num = 102;
-    settings.Text_Line = {"", "ODD", "EVEN", "THIRTY CHARACTERS OF LABEL TXT"};
-    std::string lines;
-    for (long line = 0; line < Expected_Line_Count(settings); ++line) {
-      lines += Expected_Line(settings, line);
-    }
-    Check(lines == Expected_Labels(settings), "both descriptions of a label agree");
-  }
-  Check(Date_Text(1) == "01/02/00" && Date_Text(59) == "03/01/00" &&
-            Date_Text(36524) == "01/01/00" && Date_Text(65535) == "06/06/79",
+  Check(Oracle_Date_Text(1) == "01/02/00" && Oracle_Date_Text(59) == "03/01/00" &&
+            Oracle_Date_Text(36524) == "01/01/00" && Oracle_Date_Text(65535) == "06/06/79",
         "day numbers of the date table");
 }
 

@@ -23,15 +23,8 @@ namespace whole_program {
 
 void Check(bool condition, const char* rule);
 
-// The lines of one print run as the printer must receive them, CR LF included, formatted from
-// the settings without the program's own text routines.
-std::string Expected_Line(const Label_Settings_Record& settings, long line_index);
-long Expected_Line_Count(const Label_Settings_Record& settings);
-
-// The civil date of a day number (days after 1 January 1900) as MM/DD/YY.
-std::string Date_Text(std::uint16_t day);
-
-// Checks the formatting above against the worked examples; a target calls it once.
+// Checks the label oracle (tests/label_oracle.h) against the worked examples; a target calls
+// it once.
 void Check_Formatter();
 
 class Checked_Machine : public pc::Virtual_Machine {
