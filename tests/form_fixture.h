@@ -15,6 +15,7 @@
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
+#include "tests/screen_helpers.h"
 
 class Form_Engine : public ::testing::Test {
  protected:
@@ -46,11 +47,7 @@ class Form_Engine : public ::testing::Test {
 
   // The characters of row `row`, columns `first` to `last`, as bytes.
   std::string Row_Chars(int row, int first = 1, int last = 80) const {
-    std::string text;
-    for (int column = first; column <= last; ++column) {
-      text += static_cast<char>(machine.Cell_At(column, row).Ch);
-    }
-    return text;
+    return Cell_Chars(machine, row, first, static_cast<std::size_t>(last - first + 1));
   }
 
   // Every cell of row `row` from `first` on for `count` cells has this attribute.

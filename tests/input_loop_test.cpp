@@ -15,45 +15,13 @@
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
+#include "tests/screen_helpers.h"
 
 namespace {
 
 constexpr std::uint8_t Field_X = 10;
 constexpr std::uint8_t Field_Y = 5;
 constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
-
-// The scan codes of the extended keys the tests press.
-namespace scan {
-constexpr std::uint8_t Shift_Tab = 15, Alt_E = 18, Alt_D = 32, F10 = 68, Home = 71, Up = 72;
-constexpr std::uint8_t Left = 75, Right = 77, End = 79, Down = 80, Ins = 82, Del = 83;
-}  // namespace scan
-
-// Records the screen each time a key byte is read, so tests can see what a pop-up showed.
-class Watching_Machine : public pc::Virtual_Machine {
- public:
-  std::vector<std::string> Screens;
-  std::vector<pc::Cell> Row_24;  // the cells of row 24 at the last key byte read
-
- protected:
-  std::uint8_t Next_Key_Byte() override {
-    Screens.push_back(To_String());
-    Row_24.assign(Visible_Memory().begin() + 23 * 80, Visible_Memory().begin() + 24 * 80);
-    return Virtual_Machine::Next_Key_Byte();
-  }
-};
-
-// A box of Message_Box (centred, top row 10) as its middle row shows on a blank screen.
-std::string Message_Row(const std::string& message) {
-  int length = static_cast<int>(message.size());
-  int x = 39 - length / 2;
-  return std::string(x - 1, ' ') + "│" + message + "│" + std::string(80 - (x + length + 1), ' ');
-}
-
-std::string Screen_Row(const std::string& screen, int row) {
-  std::size_t start = 0;
-  for (int r = 1; r < row; ++r) start = screen.find('\n', start) + 1;
-  return screen.substr(start, screen.find('\n', start) - start);
-}
 
 class Input_Loop : public ::testing::Test {
  protected:
@@ -503,7 +471,7 @@ TEST_F(Input_Loop, LeavingStoresTheFieldAndARefusedTextKeepsTheCursor) {
   Steps(4);
   ASSERT_FALSE(machine.Screens.empty());
   EXPECT_EQ(Screen_Row(machine.Screens.back(), 11),
-            Message_Row(" Valid range: 0 to 100 - Press any key & correct. "));
+            Message_Screen_Row(" Valid range: 0 to 100 - Press any key & correct. "));
   EXPECT_EQ(Active_Form_Table().Current_Field, 2);
   EXPECT_EQ(Value(2), "500") << "a key other than Esc keeps the text";
   EXPECT_EQ(second, 0);

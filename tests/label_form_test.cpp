@@ -16,34 +16,9 @@
 #include "label_oracle.h"
 #include "platform/virtual_machine.h"
 #include "tests/program_run.h"
+#include "tests/screen_helpers.h"
 
 namespace {
-
-namespace scan {
-constexpr std::uint8_t Shift_Tab = 15, Alt_E = 18, Alt_D = 32, F10 = 68, Up = 72, Down = 80;
-}  // namespace scan
-
-// Records the screen each time a key byte is read, to see what a pop-up showed.
-class Watching_Machine : public pc::Virtual_Machine {
- public:
-  using Look = std::vector<pc::Cell>;  // the cells of rows 1 to 25
-  std::vector<Look> Looks;
-
-  // Characters (code page 437) of a look's row from a column on.
-  static std::string Chars(const Look& look, int row, int first, std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-      text += static_cast<char>(look[(row - 1) * 80 + first - 1 + i].Ch);
-    }
-    return text;
-  }
-
- protected:
-  std::uint8_t Next_Key_Byte() override {
-    Looks.emplace_back(Visible_Memory().begin(), Visible_Memory().begin() + 25 * 80);
-    return Virtual_Machine::Next_Key_Byte();
-  }
-};
 
 const std::string Code_Help = "Enter a code to match your filing system.";
 const std::string Text_Help = "Enter any text that you want printed.";
@@ -52,15 +27,6 @@ const std::string Text_Help = "Enter any text that you want printed.";
 std::string Help_Line(const std::string& help) {
   std::size_t left = (57 - help.size()) / 2;
   return std::string(left, ' ') + help + std::string(57 - help.size() - left, ' ');
-}
-
-// The middle row of a message box, frame included, and its first column: centred by
-// 39 - length div 2.
-std::string Message_Row(const std::string& message) {
-  return "\xB3" + message + "\xB3";
-}
-int Message_Column(const std::string& message) {
-  return 39 - static_cast<int>(message.size()) / 2;
 }
 
 class Label_Form_Run : public ::testing::Test {
@@ -78,11 +44,7 @@ class Label_Form_Run : public ::testing::Test {
   void Run_Until_Waiting() { EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted); }
 
   std::string Chars(int row, int first, int count) const {
-    std::string text;
-    for (int column = first; column < first + count; ++column) {
-      text += static_cast<char>(machine.Cell_At(column, row).Ch);
-    }
-    return text;
+    return Cell_Chars(machine, row, first, static_cast<std::size_t>(count));
   }
   void Expect_Attribute(int row, int first, int count, std::uint8_t attribute) const {
     for (int column = first; column < first + count; ++column) {

@@ -11,6 +11,7 @@
 #include "forms/forms.h"
 #include "platform/virtual_machine.h"
 #include "tests/program_run.h"
+#include "tests/screen_helpers.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ class Start_Up : public ::testing::Test {
     pc::Install(machine);
     machine.Set_Date({2026, 12, 22});
   }
-  std::string Ascii_Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-      text += static_cast<char>(machine.Cell_At(column, row).Ch);
-    }
-    return text;
-  }
+  std::string Ascii_Row(int row) const { return Cell_Chars(machine, row, 1, 80); }
 
   pc::Virtual_Machine machine;
 };
