@@ -11,11 +11,7 @@
 namespace {
 
 void Start_Up() {
-  pc::The_Machine().Start_Console();
-  Detect_Display();
-  Init_Keys();
-  Init_Windows();
-  Init_Form_Engine();
+  Start_Up_Form_Engine();
   Open_Printer_Channel();
   Init_Labels();
   Hide_Cursor();

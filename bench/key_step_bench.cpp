@@ -21,11 +21,7 @@ constexpr int Keys_Before_Full = 29;
 void Key_Step_Typing(benchmark::State& state) {
   pc::Virtual_Machine machine;
   pc::Install(machine);
-  machine.Start_Console();
-  Detect_Display();
-  Init_Keys();
-  Init_Windows();
-  Init_Form_Engine();
+  Start_Up_Form_Engine();
   machine.Push_Key(' ');
   Init_Labels();
   Open_Label_Form();

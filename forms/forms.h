@@ -208,6 +208,9 @@ Field_Record& Field_Of(Field_ID id);
 
 // --- Tables and field records.
 void Init_Form_Engine();
+// The program's start-up up to the form engine, in its one order: the console's own start on
+// the machine installed, Detect_Display, Init_Keys, Init_Windows, Init_Form_Engine.
+void Start_Up_Form_Engine();
 void Create_Tables(std::uint8_t count);
 void Create_Fields(std::uint8_t count);
 void Dispose_fields();

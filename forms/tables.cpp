@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
 #include "forms/forms.h"
@@ -92,6 +93,14 @@ void Init_Form_Engine() {
   Hide_Cursor();
   Form.Active_Table = 1;
   Form.Tables_Created = false;
+}
+
+void Start_Up_Form_Engine() {
+  pc::The_Machine().Start_Console();
+  Detect_Display();
+  Init_Keys();
+  Init_Windows();
+  Init_Form_Engine();
 }
 
 void Create_Tables(std::uint8_t count) {

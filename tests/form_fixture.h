@@ -20,9 +20,8 @@
 class Form_Engine : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(machine);
     Form = Form_State{};
-    Init_Form_Engine();
+    Init_Console_On(machine);
   }
   // A fresh machine and engine, for a table of cases that each end the program.
   void Restart() {

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/keys.h"
 #include "console/screen.h"
-#include "console/windows.h"
 #include "forms/forms.h"
 #include "platform/terminal_machine.h"
 
@@ -18,11 +16,7 @@ int main() {
     return 1;
   }
   pc::Install(*machine);
-  machine->Start_Console();
-  Detect_Display();
-  Init_Keys();
-  Init_Windows();
-  Init_Form_Engine();
+  Start_Up_Form_Engine();
   Clear_Area(1, 1, 80, 25, 14, 1);
   Put_Text_Centred(12, 15, 1, "A form with a field beyond column 80");
   Create_Fields(9);
