@@ -5,6 +5,7 @@
 namespace {
 
 bool mouse_present = false;
+bool last_key_is_character = false;
 std::int16_t mouse_x_threshold = 0;
 
 void No_Idle() {}
@@ -46,13 +47,20 @@ Key_Code Poll_Mouse(pc::Machine& machine) {
   return key;
 }
 
+struct Keyboard_Key {
+  Key_Code Code;
+  bool Is_Character;
+};
+
 // A key from the keyboard; extended keys the table ignores are skipped.
-Key_Code Read_Keyboard(pc::Machine& machine) {
+Keyboard_Key Read_Keyboard(pc::Machine& machine) {
   for (;;) {
     std::uint8_t byte = machine.Read_Key();
-    if (byte != 0) return byte;
-    Key_Code key = Extended_Key_Code(machine.Read_Key());
-    if (key != 0) return key;
+    if (byte != 0) return {byte, true};
+    std::uint8_t scan = machine.Read_Key();
+    if (scan == pc::Unfit_Character_Scan) return {keys::Unfit_Character, true};
+    Key_Code key = Extended_Key_Code(scan);
+    if (key != 0) return {key, false};
   }
 }
 
@@ -67,6 +75,7 @@ void Init_Keys() {
   mouse_x_threshold = mouse_present ? 1 : 0;
   Idle_Hook = No_Idle;
   Key_Read_Hook = No_Key_Change;
+  last_key_is_character = false;
 }
 
 bool Mouse_Present() {
@@ -103,7 +112,19 @@ Key_Code Get_Key() {
     // With no idle procedure to call, nothing can happen before the next input: sleep.
     if (!done && (Idle_Hook == No_Idle || Idle_Hook == nullptr)) machine.Wait_For_Input();
   }
-  if (!mouse_key) key = Read_Keyboard(machine);
+  bool is_character = false;
+  if (!mouse_key) {
+    Keyboard_Key read = Read_Keyboard(machine);
+    key = read.Code;
+    is_character = read.Is_Character;
+  }
+  last_key_is_character = is_character;
+  Key_Code before_hook = key;
   if (Key_Read_Hook) Key_Read_Hook(key);
+  if (key != before_hook) last_key_is_character = false;
   return key;
+}
+
+bool Last_Key_Is_Character() {
+  return last_key_is_character;
 }

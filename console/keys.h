@@ -1,7 +1,8 @@
 #pragma once
 
 // Key input: ordinary keys as their character, extended keys as one byte, and the mouse's
-// movement and buttons as the pseudo-keys 128 to 133.
+// movement and buttons as the pseudo-keys 128 to 133. A typed character and a key with the
+// same code are told apart by Last_Key_Is_Character.
 
 #include <cstdint>
 
@@ -17,10 +18,19 @@ void Init_Keys();
 bool Mouse_Present();
 std::int16_t Mouse_X_Threshold();
 Key_Code Get_Key();
+// True when the key Get_Key returned last is a character typed at the keyboard, as it came:
+// its code is then the character's code page 437 code, 128 to 255 included, where extended
+// keys and mouse pseudo-keys have the same codes; keys::Unfit_Character stands for a character
+// code page 437 does not have. False after an extended key, a mouse key, and a key that the
+// Key_Read_Hook changed: the code it left is a key code like any other. The Key_Read_Hook
+// itself sees the answer for the key it is given.
+bool Last_Key_Is_Character();
 // The key code of an extended key's scan code, or 0 when the scan code is ignored.
 Key_Code Extended_Key_Code(std::uint8_t scan_code);
 
 namespace keys {
+// With Last_Key_Is_Character: a typed character that code page 437 does not have.
+constexpr Key_Code Unfit_Character = 0;
 constexpr Key_Code Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
 constexpr Key_Code Mouse_Up = 128, Mouse_Down = 129, Mouse_Left = 130, Mouse_Right = 131;
 constexpr Key_Code Right_Button = 132, Left_Button = 133;

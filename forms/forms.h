@@ -57,6 +57,11 @@ using Field_ID = std::uint8_t;
 
 // --- Hooks, replaceable procedures with in-out arguments.
 using Field_Hook = void (*)(Field_ID& field, Refresh_Code& refresh);
+// A Key_Hook sees a character typed at the keyboard as its code page 437 code, from 128 to 255
+// too, and one that code page 437 does not have as keys::Unfit_Character (0); while
+// Last_Key_Is_Character() is true it is such a character, not the extended key or mouse key of
+// the same code. Left as it came, the character is typed into the field or refused with the
+// beep; a code the hook changes it to is taken as a key code like any other.
 using Key_Hook_Procedure = void (*)(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
 using Insert_Hook_Procedure = void (*)(bool insert_mode);
 
@@ -267,7 +272,9 @@ void Draw_Field_Active(Field_ID id);
 void Draw_Field_Inactive(Field_ID id);
 void Show_All_Fields();
 // Whether a typed key suits the mask character (upper-casing for "!" and "&" done before).
-bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key);
+// "!" and "*" take the printable keys 32 to 126 and, when the key is a typed character
+// (Last_Key_Is_Character), the letters and signs of code page 437 from 128 to 255 as well.
+bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character = false);
 
 // --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
 void Error_Beep();

@@ -106,8 +106,16 @@ bool Allows(const Field_Record& field, Key_Code key) {
   return field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key);
 }
 
-bool Passes_Allowed_Filter(const Field_Record& field, Key_Code key) {
-  return Allows(field, key) || Is_Control_Key(key);
+// A typed character is never a control key, whatever its code.
+bool Passes_Allowed_Filter(const Field_Record& field, Key_Code key, bool typed_character) {
+  return Allows(field, key) || (!typed_character && Is_Control_Key(key));
+}
+
+// A character typed at the keyboard whose code would otherwise be a key's: code page 437's
+// letters and signs from 128 to 255, and the character it does not have. (Below 128 a typed
+// character is the key it is: Enter, Tab, Esc, Backspace, a printable key.)
+bool Is_Typed_Character(Key_Code key, bool typed_character) {
+  return typed_character && (key >= 0x80 || key == keys::Unfit_Character);
 }
 
 bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
@@ -117,13 +125,13 @@ bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
 
 // A printable key typed into the current field; the key comes back upper-cased where the
 // mask asks for it.
-void Type_Key(Key_Code& key) {
+void Type_Key(Key_Code& key, bool typed_character) {
   Form_Table& table = Table();
   Field_Record& field = Current();
   std::uint8_t mask_char = Mask_Char_At(field, field.Cursor_X);
   if (mask_char == '!' || mask_char == '&') key = Upper_Case(key);
   if (!Passes_Character_Sets(field, key)) return;  // dropped without a sound
-  if (!Is_Mask_Char(mask_char) || !Key_Suits_Mask(mask_char, key)) {
+  if (!Is_Mask_Char(mask_char) || !Key_Suits_Mask(mask_char, key, typed_character)) {
     Error_Beep();
     return;
   }
@@ -152,8 +160,13 @@ void Refuse_Or_Leave(bool leave) {
   }
 }
 
-void Dispatch(Key_Code& key) {
+void Dispatch(Key_Code& key, bool typed_character) {
   Form_Table& table = Table();
+  if (Is_Typed_Character(key, typed_character)) {
+    // A character code page 437 does not have suits no input position.
+    if (key == keys::Unfit_Character) return Error_Beep();
+    return Type_Key(key, true);
+  }
   switch (key) {
     case keys::Esc:
     case keys::Right_Button:
@@ -193,16 +206,17 @@ void Dispatch(Key_Code& key) {
     case keys::Ins:
       return Toggle_Insert_Mode();
     default:
-      if (Is_Printable_Key(key)) return Type_Key(key);
+      if (Is_Printable_Key(key)) return Type_Key(key, false);
       return Error_Beep();
   }
 }
 
-bool Advances_When_Full(const Field_Record& field, Key_Code key) {
+bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_character) {
+  bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
+                                                            : Is_Printable_Key(key);
   return !Form.First_Key_Pending && field.Advance_When_Full &&
          field.Cursor_Index == field.Input_Positions &&
-         field.Value_Text.Length() == field.Input_Positions && Table().Insert_Mode &&
-         Is_Printable_Key(key);
+         field.Value_Text.Length() == field.Input_Positions && Table().Insert_Mode && printable;
 }
 
 }  // namespace
@@ -267,6 +281,8 @@ void Key_Step() {
   Form.Step_Start_Field = table.Current_Field;
   Line_Cursor();  // a message box may have hidden it
   Key_Code key = Get_Key();
+  const Key_Code read = key;
+  const bool typed = Last_Key_Is_Character();
 
   Field_ID field = table.Current_Field;
   Refresh_Code refresh = 0;
@@ -275,18 +291,20 @@ void Key_Step() {
   Handle_Refresh(refresh);
   if (field != table.Current_Field) Move_To_Field(field);
 
-  if (key == table.Finish_Key) {
+  // A code the hook changed is a key code like any other.
+  const bool character = Is_Typed_Character(key, typed && key == read);
+  if (!character && key == table.Finish_Key) {
     Finish_Form();
-  } else if (!Passes_Allowed_Filter(Current(), key)) {
-    if (key != 0) Error_Beep();
+  } else if (!Passes_Allowed_Filter(Current(), key, character)) {
+    if (key != 0 || character) Error_Beep();
     return;
   }
-  if (key != 0 && !form_done) Dispatch(key);
+  if ((key != 0 || character) && !form_done) Dispatch(key, character);
 
   Field_Record& current = Current();
   Draw_Field_Active(table.Current_Field);
   Move_Cursor(current.Cursor_X, current.Y);
-  if (Advances_When_Full(current, key)) Move_To_Field(current.Down_Link);
+  if (Advances_When_Full(current, key, character)) Move_To_Field(current.Down_Link);
   Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
   Form.Last_Key = key;
 }

@@ -118,9 +118,11 @@ void Draw_Field_Inactive(Field_ID id) {
 
 void Show_All_Fields() {
   Form_Table& table = Active_Form_Table();
+  // Fields created later are still to be loaded and drawn when the form runs.
+  if (!table.Fields_Created) return;
   for (Field_ID id = 1; id <= table.Field_Count; ++id) {
     Field_Record* field = Find_Field(id);
-    if (field == nullptr) continue;  // a table without fields has nothing to show
+    if (field == nullptr) continue;
     field->Value_Text = Load_Field_Text(id);
     Place_Cursor(id);
     Draw_Field_Inactive(id);
@@ -128,7 +130,7 @@ void Show_All_Fields() {
   table.All_Shown = true;
 }
 
-bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key) {
+bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character) {
   switch (mask_char) {
     case '#':
       return Is_Number_Char(key);
@@ -138,7 +140,7 @@ bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key) {
       return key == 'N' || key == 'Y';
     case '!':
     case '*':
-      return Is_Printable(key);
+      return Is_Printable(key) || (typed_character && key >= 0x80);
     default:
       return false;
   }

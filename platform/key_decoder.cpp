@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/pc.h"
+
+// Wide characters are Unicode code points.
+#if !defined(__STDC_ISO_10646__)
+#error "wchar_t must hold Unicode code points"
+#endif
 
 namespace pc {
 
@@ -220,30 +228,41 @@ std::uint8_t Byte(std::string_view in, std::size_t at) {
   return static_cast<std::uint8_t>(in[at]);
 }
 
-struct Utf8_Lead {
-  std::size_t Length;                    // 0: cannot start a character
-  std::uint8_t Second_Low, Second_High;  // the allowed range of the second byte
-};
-Utf8_Lead Lead_Of(std::uint8_t byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-  if (byte == 0xF0) return {4, 0x90, 0xBF};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
+// A character that arrived in the locale's character set: its code page 437 byte, the unfit
+// character for one code page 437 lacks, nothing for a control character (a C1 control, or a
+// C0 one that a character set spells in several bytes).
+std::optional<Terminal_Event> Typed_Character(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return std::nullopt;
+  if (std::optional<std::uint8_t> code = Unicode_To_Cp437(ch)) return Char_Event(*code);
+  return Scan_Event(Unfit_Character_Scan);
 }
 
-// A byte at or above 80h that starts no valid UTF-8 character: 8-bit meta, as terminals
-// without UTF-8 send Alt with a key.
-std::optional<Terminal_Event> Meta_Byte(std::uint8_t byte) {
-  return Alt_Event(static_cast<std::uint8_t>(byte & 0x7F));
+// The C library's conversions follow a locale for the length of a scope; null keeps the
+// thread's own (the program's).
+class Locale_Scope {
+ public:
+  explicit Locale_Scope(locale_t locale) : before_(locale ? uselocale(locale) : nullptr) {}
+  ~Locale_Scope() {
+    if (before_) uselocale(before_);
+  }
+  Locale_Scope(const Locale_Scope&) = delete;
+  Locale_Scope& operator=(const Locale_Scope&) = delete;
+
+ private:
+  locale_t before_;
+};
+
+std::shared_ptr<std::remove_pointer_t<locale_t>> Open_Locale(const char* name) {
+  if (name == nullptr) return nullptr;
+  locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{});
+  if (!locale) locale = newlocale(LC_CTYPE_MASK, "C", locale_t{});
+  if (!locale) return nullptr;
+  return {locale, freelocale};
 }
 
 }  // namespace
 
-Key_Decoder::Key_Decoder() = default;
+Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {}
 
 void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup) {
   struct Capability {
@@ -348,25 +367,25 @@ Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
   std::uint8_t byte = Byte(in, 0);
   if (byte == Esc) return Decode_Escape(in, final);
   if (byte < 0x80) return {1, Plain_Byte(byte)};
-  Utf8_Lead lead = Lead_Of(byte);
-  if (lead.Length == 0) return {1, Meta_Byte(byte)};
-  std::size_t have = std::min(in.size(), lead.Length);
-  for (std::size_t i = 1; i < have; ++i) {
-    std::uint8_t next = Byte(in, i);
-    bool fits =
-        i == 1 ? next >= lead.Second_Low && next <= lead.Second_High : next >= 0x80 && next <= 0xBF;
+  return Decode_Character(in, final);
+}
+
+Key_Decoder::Step Key_Decoder::Decode_Character(std::string_view in, bool final) const {
+  constexpr auto Incomplete = static_cast<std::size_t>(-2);
+  constexpr auto Invalid = static_cast<std::size_t>(-1);
+  Locale_Scope scope(locale_.get());
+  std::mbstate_t state{};
+  std::size_t have = std::min<std::size_t>(in.size(), MB_LEN_MAX);
+  for (std::size_t at = 0; at < have; ++at) {
+    wchar_t wide = 0;
+    std::size_t result = std::mbrtowc(&wide, in.data() + at, 1, &state);
+    if (result == Incomplete) continue;
     // A broken character is dropped up to the byte that broke it, which starts afresh.
-    if (!fits) return i == 1 ? Step{1, Meta_Byte(byte)} : Step{i, std::nullopt};
+    if (result == Invalid) return {std::max<std::size_t>(at, 1), std::nullopt};
+    return {at + 1, Typed_Character(static_cast<char32_t>(wide))};
   }
-  if (have < lead.Length) {
-    if (!final) return {};
-    return have == 1 ? Step{1, Meta_Byte(byte)} : Step{have, std::nullopt};
-  }
-  char32_t code = byte & (0x7F >> lead.Length);
-  for (std::size_t i = 1; i < lead.Length; ++i) code = (code << 6) | (Byte(in, i) & 0x3F);
-  std::optional<std::uint8_t> cp437 = Unicode_To_Cp437(code);
-  if (!cp437) return {lead.Length, std::nullopt};
-  return {lead.Length, Char_Event(*cp437)};
+  if (!final && have < MB_LEN_MAX) return {};
+  return {have, std::nullopt};
 }
 
 Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {

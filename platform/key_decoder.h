@@ -1,15 +1,25 @@
 #pragma once
 
 // Turns the bytes a terminal sends into what a PC keyboard would have delivered (a byte, or 0
-// and a scan code) and into mouse reports. Pure: a function of the bytes fed and the clock.
+// and a scan code) and into mouse reports. Pure: a function of the bytes fed, the clock and
+// the character set it decodes by.
+//
+// Bytes below 80h are ASCII. The others are characters in a locale's character set (UTF-8,
+// Latin-1, ...): a character code page 437 has becomes its code page byte, one it does not
+// have becomes 0 and Unfit_Character_Scan, a control character is dropped, and so is a byte
+// that does not decode. No byte is ever read as Alt with a key; Alt arrives as an Esc prefix.
+
+#include <locale.h>
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace pc {
@@ -36,7 +46,12 @@ class Key_Decoder {
   // pending stays bounded and decoding stays linear in the input.
   static constexpr std::size_t Max_Sequence = 256;
 
-  Key_Decoder();
+  // The character set of the program's locale (LC_CTYPE as setlocale left it).
+  static constexpr const char* Program_Locale = nullptr;
+
+  // Decodes characters by the named locale's character set, or the program's with
+  // Program_Locale. A locale that does not exist decodes ASCII only.
+  explicit Key_Decoder(const char* locale_name = "C.UTF-8");
   // Adds the key sequences terminfo names (key_f1 and so on) to the built-in xterm ones;
   // `lookup` answers a capability name with its string, or null.
   void Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup);
@@ -65,6 +80,8 @@ class Key_Decoder {
   // Skips what is left of an overlong sequence; how many bytes of `in` it takes.
   std::size_t Skip_Overlong(std::string_view in);
   Step Decode_One(std::string_view in, bool final);
+  // A character beyond ASCII, by the decoder's character set.
+  Step Decode_Character(std::string_view in, bool final) const;
   Step Decode_Escape(std::string_view in, bool final);
   Step Decode_Csi(std::string_view in, std::size_t start, bool alt, bool final);
   Step Decode_Ss3(std::string_view in, std::size_t start, bool alt, bool final);
@@ -80,6 +97,8 @@ class Key_Decoder {
   std::optional<Step> Named_Sequence(std::string_view in, std::size_t last, bool alt,
                                      unsigned modifiers) const;
 
+  // Null: the program's locale.
+  std::shared_ptr<std::remove_pointer_t<locale_t>> locale_;
   std::vector<Sequence> sequences_;
   std::string pending_;    // an incomplete tail, waiting for more bytes or the Esc delay
   bool skipping_ = false;  // inside an overlong sequence, until its final byte or a pause

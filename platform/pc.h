@@ -67,6 +67,10 @@ struct Code_Location {
 constexpr Code_Location Printer_Open_Location{0x0001, 0x0000};
 constexpr Code_Location Printer_Write_Location{0x0001, 0x0001};
 
+// A scan code no key of the PC keyboard has: after a 0 it stands for a character typed at the
+// terminal that code page 437 does not have (the euro sign, CJK, emoji).
+constexpr std::uint8_t Unfit_Character_Scan = 0xFF;
+
 class Machine {
  public:
   Machine();
@@ -104,6 +108,7 @@ class Machine {
 
   // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
   // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.
+  // A character typed that code page 437 does not have is 0 and then Unfit_Character_Scan.
   virtual bool Key_Available() = 0;
   // Sleeps until something may have happened: input (keys or the mouse), a signal or a resize.
   // Back ends that cannot sleep return at once.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +135,7 @@ class Terminal_Machine final : public Machine {
   // False after a write the terminal refused: what it shows is then unknown.
   bool shown_ = true;
   Screen_Renderer renderer_;
-  Key_Decoder decoder_;
+  Key_Decoder decoder_{Key_Decoder::Program_Locale};
   Pointer_Model pointer_;
   Printer_Device printer_;
   std::deque<std::uint8_t> keys_;
@@ -413,6 +414,8 @@ bool Can_Open(std::string& error) {
 std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
   error.clear();
   if (!Can_Open(error)) return nullptr;
+  // Typed characters arrive in the locale's character set.
+  std::setlocale(LC_CTYPE, "");
   // Started in the background, it waits for the terminal like any terminal program.
   restore::Wait_For_Foreground(Input_Fd);
   termios settings{};

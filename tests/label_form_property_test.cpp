@@ -55,7 +55,10 @@ std::vector<Key_Press> Random_Stream(std::mt19937& random) {
       keys.push_back({true, 18});  // Alt-E, then an answer
       keys.push_back({false, static_cast<std::uint8_t>(pick(2) ? 'y' : 'n')});
     } else if (kind < 94) {
-      keys.push_back({false, static_cast<std::uint8_t>(128 + pick(6))});  // mouse codes
+      // Typed characters with the codes of the mouse keys, Alt-E, Alt-D, F10, Up and Down.
+      static const std::vector<std::uint8_t> like_keys = {128, 129, 130, 131, 132, 133,
+                                                          146, 160, 196, 200, 208};
+      keys.push_back({false, like_keys[pick(like_keys.size())]});
     } else if (kind < 97) {
       keys.push_back({true, static_cast<std::uint8_t>(pick(256))});
     } else {
@@ -98,10 +101,11 @@ class Checking_Machine : public pc::Virtual_Machine {
       return;
     }
     Check_Printing();
-    finish_pending_ = key == keys::F10;
+    bool typed = Last_Key_Is_Character();
+    finish_pending_ = key == keys::F10 && !typed;
     message_since_finish_ = false;
     printed_at_finish_ = printed_.size();
-    awaiting_answer_ = key == keys::Alt_E;
+    awaiting_answer_ = key == keys::Alt_E && !typed;
   }
 
  protected:

@@ -1,0 +1,43 @@
+# Accented letters, signs and box characters typed on a UTF-8 terminal go into a text line as
+# themselves, although their code page 437 codes are also those of F10, Alt-E, Up and the
+# mouse keys; a character code page 437 lacks (the euro sign) is refused. F10 prints the
+# line in code page 437 bytes.
+source "$(dirname "$0")/lib.sh" "$1"
+
+Text_Help="Enter any text that you want printed."
+Typed="äé╚Æyü£─"
+# The same in code page 437: 84 82 C8 92 'y' 81 9C C4.
+Printed=$'\x84\x82\xC8\x92y\x81\x9C\xC4'
+
+start_program tmux-256color
+wait_for_text " PRESS A KEY TO CONTINUE "
+send_keys x
+wait_for_text "Enter a code to match your filing system."
+# Labels 1 to 2, then the first text line.
+send_keys Enter Enter Enter
+send_bytes 2
+send_keys Enter Enter
+wait_for_text "$Text_Help"
+
+send_bytes "$Typed"
+wait_for_text "$Typed"
+expect_text 11 24 53 "$Typed$(printf '%22s' '')"
+send_bytes "€"
+sleep 0.5
+expect_text 11 24 53 "$Typed$(printf '%22s' '')"
+expect_text 17 12 68 "$(printf '%10s' '')$Text_Help$(printf '%10s' '')"
+screen_text | grep -qF "Erase all entries" && fail "Æ asked the erase question"
+[[ -s $E2E_DIR/LPT1 ]] && fail "a typed character printed labels"
+[[ -e $E2E_DIR/rc ]] && fail "a typed character ended the program"
+
+send_keys F10
+wait_for_text "Enter a code to match your filing system."
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ $(LC_ALL=C grep -caF "$Printed" "$E2E_DIR/LPT1" 2>/dev/null) == 2 ]]; do
+  ((SECONDS < deadline)) || fail "LPT1 holds $(od -c "$E2E_DIR/LPT1" 2>&1 | head -20)"
+  sleep 0.1
+done
+
+send_keys Escape
+expect_exit_code 0
+pass
