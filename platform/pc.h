@@ -149,6 +149,8 @@ class Machine {
   virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
   // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
   void Write_Teletype(std::string_view text);
+  // What a Ctrl-Break does: "^C" and a line end at the cursor, then the end with code 255.
+  [[noreturn]] void End_By_Ctrl_Break();
 
  private:
   Text_Memory mono_memory_{};
