@@ -125,20 +125,23 @@ expect_stuck() {
   [[ ! -f $E2E_DIR/rc ]] || fail "the program ended ($(cat "$E2E_DIR/rc")) with the printer stalled"
 }
 
-# --- Ctrl-C while the write waits ends the program at once, as it does everywhere else.
+# --- Ctrl-C (the key, or SIGINT) while the write waits ends the program at once, as it does
+# everywhere else.
 case_stalled_printer_ctrl_c() {
-  stall_printer
-  start_form
-  print_from_text_line hello
-  expect_stuck
-  local pid
-  pid=$(program_pid)
-  send_keys C-c
-  expect_gone_within "$pid" 1000
-  expect_ended_cleanly 255 "^C"
-  kill "$Holder"
-  stop_program
-  rm -f "$E2E_DIR/LPT1"
+  local how pid
+  for how in "send_keys C-c" "kill -INT"; do
+    stall_printer
+    start_form
+    print_from_text_line hello
+    expect_stuck
+    pid=$(program_pid)
+    if [[ $how == send_keys* ]]; then $how; else $how "$pid"; fi
+    expect_gone_within "$pid" 1000
+    expect_ended_cleanly 255 "^C"
+    kill "$Holder"
+    stop_program
+    rm -f "$E2E_DIR/LPT1"
+  done
 }
 
 # --- Keys typed while the printer is stalled are kept: once a reader drains the pipe, the
