@@ -36,13 +36,13 @@ Printer_Wait Wait_On_Device_Alone(int fd, std::chrono::milliseconds longest) {
     return Printer_Wait::Go_On;
   }
   pollfd out{fd, POLLOUT, 0};
-  poll(&out, 1, longest < 0ms ? -1 : static_cast<int>(longest.count()));
+  ::poll(&out, 1, longest < 0ms ? -1 : static_cast<int>(longest.count()));
   return Printer_Wait::Go_On;
 }
 
 bool Same_Terminal(const struct stat& file, int terminal_fd) {
   struct stat terminal {};
-  if (terminal_fd < 0 || !isatty(terminal_fd) || fstat(terminal_fd, &terminal) != 0) {
+  if (terminal_fd < 0 || !::isatty(terminal_fd) || ::fstat(terminal_fd, &terminal) != 0) {
     return false;
   }
   return (file.st_dev == terminal.st_dev && file.st_ino == terminal.st_ino) ||
@@ -51,48 +51,49 @@ bool Same_Terminal(const struct stat& file, int terminal_fd) {
 
 // Labels written over the form would wreck the screen and reach no printer.
 bool Names_The_Terminal(int fd) {
-  int controlling = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int controlling = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   bool terminal =
       Is_One_Of_The_Terminals(fd, {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, controlling});
-  if (controlling >= 0) close(controlling);
+  if (controlling >= 0) ::close(controlling);
   return terminal;
 }
 
 bool Is_Fifo(const std::string& path) {
   struct stat file {};
-  return stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
+  return ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
 }
 
 }  // namespace
 
 Printer_Device::~Printer_Device() {
-  if (fd_ >= 0) close(fd_);
-}
-
-int Printer_Device::Open_Path() const {
-  // Non-blocking, so that a FIFO without a reader does not hold the open and a stalled printer
-  // can be waited for while the keyboard is watched.
-  return open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-              0666);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 Dos_Error Printer_Device::Open() {
   // A pipe whose reader went away must fail the write, not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  fd_ = Open_Path();
+  Dos_Error error = Open_Once();
+  waiting_for_reader_ = error == Not_Ready && Is_Fifo(path_);
+  return error;
+}
+
+Dos_Error Printer_Device::Open_Once() {
+  // Non-blocking, so that a FIFO without a reader does not hold the open and a stalled printer
+  // can be waited for while the keyboard is watched.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+               0666);
   if (fd_ < 0) {
     open_error_ = Dos_Open_Error(errno);
-    waiting_for_reader_ = errno == ENXIO && Is_Fifo(path_);
     return open_error_;
   }
-  struct stat file {};
   if (Names_The_Terminal(fd_)) {
-    close(fd_);
+    ::close(fd_);
     fd_ = -1;
     open_error_ = Access_Denied;
     return open_error_;
   }
-  regular_file_ = fstat(fd_, &file) == 0 && S_ISREG(file.st_mode);
+  struct stat file {};
+  regular_file_ = ::fstat(fd_, &file) == 0 && S_ISREG(file.st_mode);
   open_error_ = 0;
   return open_error_;
 }
@@ -109,20 +110,10 @@ Dos_Error Printer_Device::Write(std::string_view bytes) {
 Dos_Error Printer_Device::Wait_For_Reader() {
   Clock::time_point since = Clock::now();
   while (true) {
-    fd_ = Open_Path();
-    if (fd_ >= 0) {
+    Dos_Error error = Open_Once();
+    if (error != Not_Ready || Timed_Out(since)) {
       waiting_for_reader_ = false;
-      open_error_ = 0;
-      return 0;
-    }
-    if (errno != ENXIO) {
-      waiting_for_reader_ = false;
-      open_error_ = Dos_Open_Error(errno);
-      return open_error_;
-    }
-    if (Timed_Out(since)) {
-      waiting_for_reader_ = false;
-      return open_error_;
+      return error;
     }
     if (Wait(-1, since) == Printer_Wait::Interrupted) return Interrupted;
   }
@@ -132,7 +123,7 @@ Dos_Error Printer_Device::Write_Bytes(std::string_view bytes) {
   Clock::time_point since = Clock::now();
   std::size_t written = 0;
   while (written < bytes.size()) {
-    ssize_t count = write(fd_, bytes.data() + written, bytes.size() - written);
+    ssize_t count = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (count > 0) {
       written += static_cast<std::size_t>(count);
       since = Clock::now();
@@ -174,10 +165,10 @@ bool Printer_Device::Timed_Out(Clock::time_point since) const {
 
 void Printer_Device::Cut_Back(std::size_t written) const {
   struct stat file {};
-  if (!regular_file_ || written == 0 || fstat(fd_, &file) != 0) return;
+  if (!regular_file_ || written == 0 || ::fstat(fd_, &file) != 0) return;
   // Appending, the text went to the end; whatever stands before it is whole lines.
   auto size = static_cast<std::uintmax_t>(file.st_size);
-  if (size >= written) (void)!ftruncate(fd_, static_cast<off_t>(size - written));
+  if (size >= written) (void)!::ftruncate(fd_, static_cast<off_t>(size - written));
 }
 
 Dos_Error Dos_Open_Error(int error_number) {
@@ -215,7 +206,7 @@ Dos_Error Dos_Write_Error(int error_number) {
 
 bool Is_One_Of_The_Terminals(int fd, std::initializer_list<int> terminal_fds) {
   struct stat file {};
-  if (fstat(fd, &file) != 0 || !S_ISCHR(file.st_mode)) return false;
+  if (::fstat(fd, &file) != 0 || !S_ISCHR(file.st_mode)) return false;
   for (int terminal_fd : terminal_fds) {
     if (Same_Terminal(file, terminal_fd)) return true;
   }

@@ -51,8 +51,8 @@ class Printer_Device {
   bool Is_Open() const { return fd_ >= 0; }
 
  private:
-  // Opens the path, without any check; errno on failure.
-  int Open_Path() const;
+  // One open of the path, refusing the terminal.
+  Dos_Error Open_Once();
   // A FIFO without a reader at start-up: asked again until a reader comes or time runs out.
   Dos_Error Wait_For_Reader();
   Dos_Error Write_Bytes(std::string_view bytes);
