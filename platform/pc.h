@@ -129,7 +129,8 @@ class Machine {
   virtual Dos_Error Open_Printer() = 0;
   virtual std::uint16_t Printer_Device_Info() = 0;
   virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
-  // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code.
+  // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code. While a
+  // device takes no bytes the keyboard is still read, and a Ctrl-Break ends the program.
   virtual Dos_Error Write_Printer(std::string_view bytes) = 0;
 
   // --- Heap.
