@@ -21,7 +21,8 @@ constexpr Date_Format Label_Date_Format = 1;  // MM/DD/YY
 constexpr std::uint16_t Raw_Mode_Bit = 0x20;
 constexpr std::string_view Line_End = "\r\n";
 
-// A failed open surfaces at the first line; the report then names the open.
+// A failed open surfaces at the first line; the report then names the open. A device that
+// came late (a FIFO whose reader arrived by the first line) took the line: the open is done.
 pc::Dos_Error printer_open_result = 0;
 
 // One printer line: margin, body and line end, built in place and written in one call.
@@ -44,7 +45,10 @@ class Printer_Line {
   static void Write(std::string_view bytes) {
     pc::Machine& machine = pc::The_Machine();
     pc::Dos_Error error = machine.Write_Printer(bytes);
-    if (error == 0) return;
+    if (error == 0) {
+      printer_open_result = 0;
+      return;
+    }
     machine.Run_Time_Error(
         error, printer_open_result != 0 ? pc::Printer_Open_Location : pc::Printer_Write_Location);
   }

@@ -134,7 +134,8 @@ class Machine {
   virtual Dos_Error Open_Printer() = 0;
   virtual std::uint16_t Printer_Device_Info() = 0;
   virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
-  // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code.
+  // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code. While a
+  // device takes no bytes the keyboard is still read, and a Ctrl-Break ends the program.
   virtual Dos_Error Write_Printer(std::string_view bytes) = 0;
 
   // --- Heap.
@@ -154,6 +155,8 @@ class Machine {
   virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
   // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
   void Write_Teletype(std::string_view text);
+  // What a Ctrl-Break does: "^C" and a line end at the cursor, then the end with code 255.
+  [[noreturn]] void End_By_Ctrl_Break();
 
  private:
   Text_Memory mono_memory_{};

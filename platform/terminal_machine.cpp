@@ -104,10 +104,10 @@ class Terminal_Machine final : public Machine {
   void Tone_Off() override { tone_sounding_ = false; }
   void Wait_Ms(std::uint16_t milliseconds) override;
   System_Date Today() const override;
-  Dos_Error Open_Printer() override { return printer_.Open(); }
+  Dos_Error Open_Printer() override;
   std::uint16_t Printer_Device_Info() override { return device_info_; }
   void Set_Printer_Device_Info(std::uint16_t info) override { device_info_ = info; }
-  Dos_Error Write_Printer(std::string_view bytes) override { return printer_.Write(bytes); }
+  Dos_Error Write_Printer(std::string_view bytes) override;
   std::uint32_t Largest_Free_Block() const override { return Plenty_Of_Memory; }
 
  protected:
@@ -127,6 +127,8 @@ class Terminal_Machine final : public Machine {
   // True when it read something from the terminal.
   bool Take_Input(std::chrono::milliseconds longest_wait);
   bool Take_Interrupt();
+  Printer_Wait Wait_For_Printer(int fd, std::chrono::milliseconds longest);
+  bool Ctrl_Break_Waiting() const;
   void Leave_Terminal();
 
   Display_Profile profile_;
@@ -330,6 +332,39 @@ std::uint8_t Terminal_Machine::Next_Key_Byte() {
     Show_Screen();
     Take_Input(-1ms);
   }
+}
+
+Dos_Error Terminal_Machine::Open_Printer() {
+  printer_.Set_Timeout(Printer_Timeout_Setting(std::getenv("TABRINO_PRINTER_TIMEOUT")));
+  printer_.Set_Waiter(
+      [this](int fd, std::chrono::milliseconds longest) { return Wait_For_Printer(fd, longest); });
+  return printer_.Open();
+}
+
+Dos_Error Terminal_Machine::Write_Printer(std::string_view bytes) {
+  Dos_Error error = printer_.Write(bytes);
+  if (error == Printer_Device::Interrupted) End_By_Ctrl_Break();
+  return error;
+}
+
+// A printer that takes no bytes must not deafen the keyboard: keys typed meanwhile are kept
+// for the form, and a Ctrl-Break (or SIGINT) gives the write up.
+Printer_Wait Terminal_Machine::Wait_For_Printer(int fd, std::chrono::milliseconds longest) {
+  Show_Screen();
+  pollfd fds[3] = {{Input_Fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}, {fd, POLLOUT, 0}};
+  poll(fds, 3, longest < 0ms ? -1 : static_cast<int>(longest.count()));
+  Take_Input(0ms);
+  return Ctrl_Break_Waiting() ? Printer_Wait::Interrupted : Printer_Wait::Go_On;
+}
+
+bool Terminal_Machine::Ctrl_Break_Waiting() const {
+  if (restore::Flags().Interrupt) return true;
+  bool scan_code = scan_code_due_;
+  for (std::uint8_t byte : keys_) {
+    if (!scan_code && byte == Ctrl_Break) return true;
+    scan_code = !scan_code && byte == 0;
+  }
+  return false;
 }
 
 bool Terminal_Machine::Mouse_Reset() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -16,12 +17,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::string File_Text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,6 +85,7 @@ TEST_F(Printer_Device_On_Disk, FailuresGiveTheirDosNumbersOpenAtTheFirstLine) {
     fs::remove_all(Lpt1());
     c.Prepare(Lpt1());
     pc::Printer_Device device(Lpt1().string());
+    device.Set_Timeout(100ms);  // the FIFO waits this long for a reader at the first line
     EXPECT_EQ(device.Open(), c.Open_Result);
     EXPECT_EQ(device.Is_Open(), c.Open_Result == 0);
     EXPECT_EQ(device.Write("  AB0001\r\n"), c.Write_Result);
@@ -164,6 +169,149 @@ TEST_F(Printer_Device_On_Disk, InterruptedAndShortWritesAreContinued) {
   EXPECT_EQ(result, 0);
   EXPECT_GT(alarms.load(), 0);
   EXPECT_TRUE(received == sent) << "received " << received.size() << " of " << sent.size();
+}
+
+// Lines of one width, so that the bytes a limit leaves are easy to count by hand.
+std::string Numbered_Line(int n) {
+  std::string line = "LINE " + std::to_string(n);
+  line.resize(30, '.');
+  return line + "\r\n";
+}
+
+// A file-size limit of 100 bytes takes three 32-byte lines and 4 bytes of the fourth: the
+// piece must go, so that the next run starts on a line of its own.
+TEST_F(Printer_Device_On_Disk, LineCutByAFileSizeLimitIsTakenBackOffTheFile) {
+  std::ofstream(Lpt1(), std::ios::binary) << "EARLIER RUN\r\n";  // 13 bytes kept
+  auto previous_signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+  rlimit limit = previous_limit;
+  limit.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+  pc::Printer_Device device(Lpt1().string());
+  std::vector<pc::Dos_Error> results;
+  if (device.Open() == 0) {
+    for (int n = 1; n <= 4; ++n) results.push_back(device.Write(Numbered_Line(n)));
+  }
+  setrlimit(RLIMIT_FSIZE, &previous_limit);
+  std::signal(SIGXFSZ, previous_signal);
+
+  EXPECT_EQ(results, (std::vector<pc::Dos_Error>{0, 0, 159, 159}));
+  EXPECT_EQ(File_Text(Lpt1()), "EARLIER RUN\r\n" + Numbered_Line(1) + Numbered_Line(2));
+}
+
+// A FIFO whose reader holds it open and reads nothing.
+class Stalled_Fifo : public Printer_Device_On_Disk {
+ protected:
+  void SetUp() override {
+    Printer_Device_On_Disk::SetUp();
+    ASSERT_EQ(::mkfifo(Lpt1().c_str(), 0666), 0);
+    reader_ = ::open(Lpt1().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+  }
+  void TearDown() override {
+    ::close(reader_);
+    Printer_Device_On_Disk::TearDown();
+  }
+
+  const std::string More_Than_A_Pipe_Holds = std::string(1 << 20, 'X');
+  int reader_ = -1;
+};
+
+TEST_F(Stalled_Fifo, NoProgressForTheTimeOutIsNotReady) {
+  pc::Printer_Device device(Lpt1().string());
+  device.Set_Timeout(200ms);
+  ASSERT_EQ(device.Open(), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(device.Write(More_Than_A_Pipe_Holds), 152);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 200ms);
+  EXPECT_LT(took, 5s);
+}
+
+TEST_F(Stalled_Fifo, WaiterIsAskedWithinTheTimeOutAndCanGiveTheWriteUp) {
+  struct Case {
+    const char* Name;
+    std::chrono::milliseconds Timeout;
+  };
+  for (Case c : {Case{"30 s", 30s}, Case{"zero: for ever", 0ms}}) {
+    SCOPED_TRACE(c.Name);
+    pc::Printer_Device device(Lpt1().string());
+    device.Set_Timeout(c.Timeout);
+    std::vector<std::chrono::milliseconds> asked;
+    device.Set_Waiter([&](int fd, std::chrono::milliseconds longest) {
+      EXPECT_GE(fd, 0);
+      asked.push_back(longest);
+      return asked.size() < 3 ? pc::Printer_Wait::Go_On : pc::Printer_Wait::Interrupted;
+    });
+    ASSERT_EQ(device.Open(), 0);
+    EXPECT_EQ(device.Write(More_Than_A_Pipe_Holds), pc::Printer_Device::Interrupted);
+    ASSERT_EQ(asked.size(), 3u);
+    for (auto longest : asked) {
+      if (c.Timeout == 0ms) {
+        EXPECT_LT(longest, 0ms);  // no bound
+      } else {
+        EXPECT_GT(longest, 0ms);
+        EXPECT_LE(longest, c.Timeout);
+      }
+    }
+    char drain[65536];
+    while (::read(reader_, drain, sizeof drain) > 0) {
+    }
+  }
+}
+
+// A spooler loop that opens the FIFO again after each job may come a moment after the start.
+TEST_F(Printer_Device_On_Disk, FifoWithoutAReaderAtTheOpenWaitsForOneAtTheFirstLine) {
+  ASSERT_EQ(::mkfifo(Lpt1().c_str(), 0666), 0);
+  std::optional<pc::Printer_Device> device(std::in_place, Lpt1().string());
+  device->Set_Timeout(5s);
+  ASSERT_EQ(device->Open(), 152);
+  std::string received;
+  std::thread late_reader([&] {
+    std::this_thread::sleep_for(150ms);
+    std::ifstream in(Lpt1(), std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  pc::Dos_Error first = device->Write("FIRST\r\n");
+  pc::Dos_Error second = device->Write("SECOND\r\n");
+  device.reset();  // the end of the run ends the reader's job
+  late_reader.join();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(received, "FIRST\r\nSECOND\r\n");
+}
+
+TEST(Printer_Device_Terminal, TheTerminalUnderAnyNameIsRecognisedAndNothingElse) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  std::string slave_name = ::ptsname(master);
+  int terminal = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+  int same_again = ::open(slave_name.c_str(), O_WRONLY | O_NOCTTY);
+  int null_device = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(terminal, 0);
+
+  EXPECT_TRUE(pc::Is_One_Of_The_Terminals(same_again, {-1, terminal}));
+  EXPECT_FALSE(pc::Is_One_Of_The_Terminals(null_device, {terminal}));
+  // A character device that is not a terminal never counts as one, even compared with itself.
+  EXPECT_FALSE(pc::Is_One_Of_The_Terminals(null_device, {null_device}));
+  EXPECT_FALSE(pc::Is_One_Of_The_Terminals(same_again, {null_device, -1}));
+  for (int fd : {master, terminal, same_again, null_device}) ::close(fd);
+}
+
+TEST(Printer_Device_Errors, TimeOutSettingIsWholeSecondsElseTheDefault) {
+  struct Case {
+    const char* Text;
+    std::chrono::milliseconds Timeout;
+  };
+  for (Case c : {Case{nullptr, 30s}, Case{"", 30s}, Case{"1", 1s}, Case{"0", 0s}, Case{"120", 120s},
+                 Case{"-1", 30s}, Case{"1.5", 30s}, Case{"5s", 30s}, Case{" 5", 30s},
+                 Case{"99999999999", 30s}}) {
+    EXPECT_EQ(pc::Printer_Timeout_Setting(c.Text), c.Timeout) << (c.Text ? c.Text : "unset");
+  }
 }
 
 TEST(Printer_Device_Errors, OpenErrnoGivesDosNumbers) {

@@ -210,4 +210,33 @@ TEST_F(Printing, FailedOpenIsSilentWhenNothingIsPrinted) {
   EXPECT_EQ(Machine().Standard_Output(), "");
 }
 
+// The open failed as a FIFO without a reader does, and the reader came by the first line.
+class Reader_Came_Late : public pc::Virtual_Machine {
+ public:
+  pc::Dos_Error Open_Printer() override {
+    Virtual_Machine::Open_Printer();
+    return 152;
+  }
+};
+
+TEST(Printing_After_A_Late_Open, LaterFailureIsReportedAtTheWriteNotAtTheOpen) {
+  Reader_Came_Late machine;
+  pc::Install(machine);
+  Label_Settings = Label_Settings_Record{};
+  Label_Settings.Text_Line[0] = "HELLO";
+  Label_Settings.Start_Num = 1;
+  Label_Settings.End_Num = 2;
+  machine.Fail_Printer_Write(7, 152);  // the reader went away in the second label
+  Open_Printer_Channel();
+  std::optional<int> code;
+  try {
+    Print_Labels();
+  } catch (const pc::Program_Exit& exit) {
+    code = exit.Code;
+  }
+  EXPECT_EQ(code, 152);
+  EXPECT_EQ(machine.Printer_Writes().size(), 7u);
+  EXPECT_EQ(machine.Standard_Output(), "Runtime error 152 at 0001:0001.\n");
+}
+
 }  // namespace
