@@ -84,11 +84,18 @@ std::uint8_t Machine::Read_Key() {
   std::uint8_t byte = Next_Key_Byte();
   bool is_scan_code = scan_code_follows_;
   scan_code_follows_ = !is_scan_code && byte == 0;
-  if (!is_scan_code && byte == Ctrl_Break) {
-    Write_Teletype("^C\r\n");
-    Exit(Ctrl_Break_Exit_Code);
-  }
+  if (!is_scan_code && byte == Ctrl_Break) End_By_Ctrl_Break();
   return byte;
+}
+
+void Machine::Start_Burst() {
+  static std::uint32_t bursts = 0;
+  burst_number_ = ++bursts;
+}
+
+void Machine::End_By_Ctrl_Break() {
+  Write_Teletype("^C\r\n");
+  Exit(Ctrl_Break_Exit_Code);
 }
 
 void Machine::Exit(int code) {
