@@ -115,13 +115,23 @@ bool Write_All(std::string_view bytes) {
   _exit(128 + SIGHUP);
 }
 
+// GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes: there
+// the mouse stays off, so that Esc acts when it is pressed. Its windows have STY set.
+bool Inside_Gnu_Screen() {
+  const char* session = std::getenv("STY");
+  const char* term = std::getenv("TERM");
+  return session != nullptr && *session != '\0' && term != nullptr &&
+         std::string_view(term).starts_with("screen");
+}
+
 Terminal_Capabilities Read_Capabilities() {
   Terminal_Capabilities caps;
   caps.Colours = terminfo::Number("colors");
   caps.Has_Ansi_Colours = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
   caps.Has_Cursor_Styles = !terminfo::String("Ss").empty() && !terminfo::String("Se").empty();
   caps.Has_Very_Visible = !terminfo::String("cvvis").empty();
-  caps.Has_Mouse = !terminfo::String("kmous").empty() || !terminfo::String("XM").empty();
+  caps.Has_Mouse = (!terminfo::String("kmous").empty() || !terminfo::String("XM").empty()) &&
+                   !Inside_Gnu_Screen();
   return caps;
 }
 

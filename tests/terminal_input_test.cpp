@@ -28,11 +28,11 @@ class Terminal_Input : public ::testing::Test {
     close(slave);
   }
   // In the child: the program's terminal is the pseudo-terminal.
-  std::unique_ptr<pc::Machine> Open() const {
+  std::unique_ptr<pc::Machine> Open(const char* term = "xterm-256color") const {
     alarm(10);
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     std::string error;
     auto machine = pc::Open_Terminal_Machine(error);
     if (!machine) _exit(250);
@@ -108,6 +108,34 @@ TEST_F(Terminal_Input, MouseReportTakenInWakesTheWait) {
         _exit((machine->Mouse_Read().Buttons & 1) != 0 ? 0 : 254);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// GNU screen holds a lone Esc back while the mouse reports; in its windows the mouse stays off.
+TEST_F(Terminal_Input, MouseStaysOffInsideGnuScreen) {
+  struct Case {
+    const char* Term;
+    const char* Session;  // STY, null for none
+    bool Mouse;
+  };
+  const Case cases[] = {{"screen", "1234.pts-0.host", false},
+                        {"screen-256color", "1234.pts-0.host", false},
+                        {"screen", nullptr, true},
+                        {"xterm-256color", "1234.pts-0.host", true}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.Session) {
+            setenv("STY", c.Session, 1);
+          } else {
+            unsetenv("STY");
+          }
+          auto machine = Open(c.Term);
+          Init_Keys();
+          _exit(Mouse_Present() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(c.Mouse ? 1 : 0), "")
+        << c.Term << (c.Session ? " in a screen session" : "");
+  }
 }
 
 TEST(Terminal_Type_Name, ShownEscapedAndCut) {

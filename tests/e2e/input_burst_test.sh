@@ -1,8 +1,8 @@
 # Input that must not bury the user, one case each: a large paste of refused characters and
 # Esc after it, Ctrl-C behind a paste in the form, at a message and at the key box, a pasted
 # line filling a text line, a Down arrow split by a slow link (also with ESCDELAY), a terminal
-# reply that is a string, SIGINT while the terminal reads nothing, and a resize when the
-# parent ignored SIGWINCH.
+# reply that is a string, SIGINT while the terminal reads nothing, a resize when the parent
+# ignored SIGWINCH, and Esc inside GNU screen.
 source "$(dirname "$0")/lib.sh" "$1"
 
 Code_Help="Enter a code to match your filing system."
@@ -205,10 +205,24 @@ case_resize_with_sigwinch_ignored() {
   stop_program
 }
 
+# Inside GNU screen (where it is installed) Esc at the key box acts when pressed: screen would
+# hold it back until the next key while the mouse reports, so there the mouse stays off.
+case_esc_inside_gnu_screen() {
+  command -v screen >/dev/null || return 0
+  start_program tmux-256color "env SCREENRC=/dev/null screen -q -T screen"
+  wait_for_text "$Key_Box"
+  sleep 0.2
+  send_keys Escape
+  wait_for_text "$Code_Help"
+  send_keys Escape
+  wait_for_text "Bye!"
+  stop_program
+}
+
 # E2E_CASES picks some of the cases by name.
 for case in ${E2E_CASES:-refused_paste_then_esc ctrl_c_behind_paste pasted_line_fills_text_line \
   split_down_arrow osc_reply_not_typed sigint_with_stalled_output \
-  resize_with_sigwinch_ignored}; do
+  resize_with_sigwinch_ignored esc_inside_gnu_screen}; do
   "case_$case"
 done
 pass
