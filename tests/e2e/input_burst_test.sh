@@ -215,7 +215,7 @@ case_esc_inside_gnu_screen() {
   send_keys Escape
   wait_for_text "$Code_Help"
   send_keys Escape
-  wait_for_text "Bye!"
+  expect_exit_code 0
   stop_program
 }
 
