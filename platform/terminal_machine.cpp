@@ -181,7 +181,7 @@ class Terminal_Machine final : public Machine {
   // Whether a Ctrl-Break (typed, or SIGINT) has come and waits, reading what input has come.
   bool Break_Arrived();
   // All input taken: the program waits from here, so the next key starts a new burst.
-  bool Caught_Up();
+  void Caught_Up();
   void Leave_Terminal();
 
   Display_Profile profile_;
@@ -377,10 +377,8 @@ bool Terminal_Machine::Break_Arrived() {
   return restore::Flags().Interrupt;
 }
 
-bool Terminal_Machine::Caught_Up() {
-  if (!keys_.empty()) return false;
-  Start_Burst();
-  return true;
+void Terminal_Machine::Caught_Up() {
+  if (keys_.empty()) Start_Burst();
 }
 
 bool Terminal_Machine::Key_Available() {
