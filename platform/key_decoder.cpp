@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -260,7 +262,37 @@ std::shared_ptr<std::remove_pointer_t<locale_t>> Open_Locale(const char* name) {
   return {locale, freelocale};
 }
 
+constexpr char Bel = 0x07;
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) start a string.
+bool Starts_String(char second) {
+  return second == ']' || second == 'P' || second == '_' || second == '^' || second == 'X';
+}
+
+// Where a string whose text starts at `from` ends: after BEL or ST (ESC \), or before an Esc
+// that starts something else; npos when its end has not come yet.
+std::size_t String_End(std::string_view in, std::size_t from) {
+  for (std::size_t at = from; at < in.size(); ++at) {
+    if (in[at] == Bel) return at + 1;
+    if (in[at] != Esc) continue;
+    if (at + 1 == in.size()) return std::string_view::npos;
+    return in[at + 1] == '\\' ? at + 2 : at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<std::chrono::milliseconds> Esc_Delay_Setting(const char* value) {
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  long number = std::strtol(value, &end, 0);
+  if (errno != 0 || end == value || *end != '\0' || number < 0 || number > INT_MAX) {
+    return std::nullopt;
+  }
+  return std::chrono::milliseconds(number);
+}
 
 Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {}
 
@@ -310,14 +342,14 @@ void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*
 
 void Key_Decoder::Feed(std::string_view bytes, Steady_Time now) {
   // A tail that waited out the delay before these bytes came is complete as it stands.
-  if (Waiting() && now - pending_since_ >= Esc_Delay) Decode(true);
+  if (Waiting() && now - pending_since_ >= esc_delay_) Decode(true, now);
   pending_ += bytes;
   pending_since_ = now;
-  Decode(false);
+  Decode(false, now);
 }
 
 std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
-  if (ready_.empty() && Waiting() && now - pending_since_ >= Esc_Delay) Decode(true);
+  if (ready_.empty() && Waiting() && now - pending_since_ >= esc_delay_) Decode(true, now);
   if (ready_.empty()) return std::nullopt;
   Terminal_Event event = ready_.front();
   ready_.pop_front();
@@ -326,41 +358,73 @@ std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
 
 std::optional<Steady_Time> Key_Decoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ + Esc_Delay;
+  return pending_since_ + esc_delay_;
 }
 
 bool Key_Decoder::Waiting() const {
-  return !pending_.empty() || skipping_;
+  return !pending_.empty() || skipping_ != Skip::None;
 }
 
-void Key_Decoder::Decode(bool final) {
+void Key_Decoder::Decode(bool final, Steady_Time now) {
   std::string_view in = pending_;
   std::size_t at = 0;
   while (at < in.size()) {
-    if (skipping_) {
-      at += Skip_Overlong(in.substr(at));
+    if (skipping_ != Skip::None) {
+      std::size_t taken = skipping_ == Skip::String ? Skip_String(in.substr(at), final)
+                                                    : Skip_Overlong(in.substr(at), final);
+      at += taken;
+      if (taken == 0 && skipping_ != Skip::None) break;
       continue;
     }
-    Step step = Decode_One(in.substr(at), final);
+    bool tail = after_lone_esc_ && Tail_May_Start(Byte(in, at), now);
+    Step step = tail ? Decode_Tail(in.substr(at), final) : Decode_One(in.substr(at), final);
     if (step.Length == 0) break;
     if (step.Event) ready_.push_back(*step.Event);
-    skipping_ = step.Overlong;
+    skipping_ = step.Rest;
+    // Only a lone Esc that the delay made a key can have its rest come after it.
+    after_lone_esc_ = final && at + step.Length == in.size() && step.Length == 1 &&
+                      Byte(in, at) == Esc && step.Event;
+    if (after_lone_esc_) lone_esc_since_ = pending_since_;
     at += step.Length;
   }
   // A pause ends an overlong sequence too, so a key typed after it is not taken for its end.
-  if (final) skipping_ = false;
+  if (final) skipping_ = Skip::None;
   pending_.erase(0, at);
 }
 
-std::size_t Key_Decoder::Skip_Overlong(std::string_view in) {
+std::size_t Key_Decoder::Skip_Overlong(std::string_view in, bool) {
   for (std::size_t at = 0; at < in.size(); ++at) {
     char ch = in[at];
     if (Is_Parameter_Byte(ch) || Is_Intermediate_Byte(ch)) continue;
-    skipping_ = false;
+    skipping_ = Skip::None;
     // The final byte ends the sequence; any other byte breaks it and starts afresh.
     return Is_Final_Byte(ch) ? at + 1 : at;
   }
   return in.size();
+}
+
+std::size_t Key_Decoder::Skip_String(std::string_view in, bool final) {
+  std::size_t end = String_End(in, 0);
+  if (end != std::string_view::npos) {
+    skipping_ = Skip::None;
+    return end;
+  }
+  // An Esc at the end may be the first half of the terminator.
+  if (!final && in.back() == Esc) return in.size() - 1;
+  return in.size();
+}
+
+bool Key_Decoder::Tail_May_Start(std::uint8_t byte, Steady_Time now) const {
+  return (byte == '[' || byte == 'O') && now - lone_esc_since_ <= Tail_Window;
+}
+
+Key_Decoder::Step Key_Decoder::Decode_Tail(std::string_view in, bool final) {
+  // The bracket or the letter alone, once the delay has passed, was typed.
+  if (in.size() == 1) return final ? Step{1, Plain_Byte(Byte(in, 0))} : Step{};
+  Step step = in[0] == '[' ? Decode_Csi(in, 1, false, final) : Decode_Ss3(in, 1, false, final);
+  // The key is lost with its Esc; a mouse report still counts.
+  if (step.Event && step.Event->What != Terminal_Event::Mouse) step.Event.reset();
+  return step;
 }
 
 Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
@@ -393,6 +457,7 @@ Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {
   char second = in[1];
   if (second == '[') return Decode_Csi(in, 2, false, final);
   if (second == 'O') return Decode_Ss3(in, 2, false, final);
+  if (Starts_String(second)) return Decode_String(in, final);
   if (second == Esc) {
     // ESC ESC [ ... is rxvt's Alt with a key; otherwise the first Esc is the Esc key.
     if (in.size() == 2 && !final) return {};
@@ -407,6 +472,19 @@ Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {
     return {1 + character.Length, std::nullopt};
   }
   return {2, Alt_Event(Byte(in, 1))};
+}
+
+// What came of a string is dropped whole, also when a pause cuts it off; the introducer alone
+// (ESC P, say) stays Alt with its key.
+Key_Decoder::Step Key_Decoder::Decode_String(std::string_view in, bool final) {
+  if (in.size() == 2) return final ? Step{2, Alt_Event(Byte(in, 1))} : Step{};
+  std::size_t end = String_End(in, 2);
+  if (end != std::string_view::npos) return {end, std::nullopt};
+  if (in.size() >= Max_Sequence) {
+    // Keep an Esc at the end: it may start the terminator.
+    return Overlong(in.back() == Esc ? in.size() - 1 : in.size(), Skip::String);
+  }
+  return final ? Step{in.size(), std::nullopt} : Step{};
 }
 
 Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start, bool alt,
@@ -467,8 +545,8 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
   return final ? Step{size, std::nullopt} : Step{};
 }
 
-Key_Decoder::Step Key_Decoder::Overlong(std::size_t length) {
-  return {length, std::nullopt, true};
+Key_Decoder::Step Key_Decoder::Overlong(std::size_t length, Skip rest) {
+  return {length, std::nullopt, rest};
 }
 
 Key_Decoder::Step Key_Decoder::Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan) {

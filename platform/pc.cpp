@@ -93,6 +93,11 @@ std::uint8_t Machine::Read_Key() {
   return byte;
 }
 
+void Machine::Start_Burst() {
+  static std::uint32_t bursts = 0;
+  burst_number_ = ++bursts;
+}
+
 void Machine::End_By_Ctrl_Break() {
   Write_Teletype("^C\r\n");
   Exit(Ctrl_Break_Exit_Code);

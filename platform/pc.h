@@ -114,6 +114,13 @@ class Machine {
   // Back ends that cannot sleep return at once.
   virtual void Wait_For_Input() {}
   std::uint8_t Read_Key();
+  // True when input has come that the program has not read yet (it never waits): the key in
+  // hand is one of a burst, as a paste or a key held down sends them.
+  virtual bool Input_Waiting() { return false; }
+  // Changes each time the program has read all the input that came and has to wait for more:
+  // the keys read while it stays the same came in one burst. No two bursts of one process
+  // share a number, whichever machine they came from.
+  std::uint32_t Burst_Number() const { return burst_number_; }
 
   // --- Mouse driver (pixel coordinates, 8 pixels a cell).
   virtual bool Mouse_Vector_Set() const = 0;
@@ -155,7 +162,9 @@ class Machine {
   virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
   // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
   void Write_Teletype(std::string_view text);
-  // What a Ctrl-Break does: "^C" and a line end at the cursor, then the end with code 255.
+  // Back ends call this when the next input read starts a new burst.
+  void Start_Burst();
+  // What Ctrl-Break does wherever it is read: "^C" and a line end, then exit code 255.
   [[noreturn]] void End_By_Ctrl_Break();
 
  private:
@@ -165,6 +174,7 @@ class Machine {
   std::uint8_t console_attribute_ = 0x07;
   Cursor_State cursor_{};
   bool scan_code_follows_ = false;
+  std::uint32_t burst_number_ = 0;
 };
 
 // The back end the program runs on; chosen once at start-up.

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <deque>
 #include <optional>
-#include <thread>
+#include <utility>
 
 #include "platform/key_decoder.h"
 #include "platform/pointer_model.h"
@@ -40,6 +40,12 @@ constexpr int Output_Fd = STDOUT_FILENO;
 // the time. (Without one, the key wait sleeps until input comes.)
 constexpr auto Key_Poll_Wait = 10ms;
 constexpr std::uint8_t Ctrl_Break = 3;
+// At most this many keys wait to be read; later ones are dropped (Ctrl-Break is never
+// queued), so that no paste can fill the memory or bury the keys typed after it.
+constexpr std::size_t Max_Type_Ahead = 4096;
+// Once a Ctrl-Break from outside has come, how long writes may wait for a terminal that reads
+// nothing before what it has not taken is thrown away.
+constexpr auto Stalled_Write_Wait = 250ms;
 constexpr std::uint8_t Cleared_Screen_Attribute = 0x07;
 constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
 // How many reads of waiting input a new pointer position takes in at most (a bound, as a
@@ -52,10 +58,44 @@ constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
 constexpr int Block_Style = 1;
 constexpr int Underline_Style = 3;
 
+// Set when a Ctrl-Break from outside has come: writes from then on end by this time.
+std::optional<std::chrono::steady_clock::time_point> write_deadline;
+// A write did not get through by the deadline: the terminal reads nothing.
+bool output_stalled = false;
+
+// Writes what the terminal takes by the deadline, without blocking; the rest is thrown away,
+// with what the terminal still holds, so that the next bytes get through.
+bool Write_By_Deadline(std::string_view bytes) {
+  int status = fcntl(Output_Fd, F_GETFL);
+  if (status >= 0) fcntl(Output_Fd, F_SETFL, status | O_NONBLOCK);
+  while (!bytes.empty()) {
+    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*write_deadline -
+                                                             std::chrono::steady_clock::now());
+    if (written == 0 || errno != EAGAIN || left <= 0ms) break;
+    pollfd out{Output_Fd, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(left.count()));
+  }
+  if (status >= 0) fcntl(Output_Fd, F_SETFL, status);
+  if (bytes.empty()) return true;
+  tcflush(Output_Fd, TCOFLUSH);
+  output_stalled = true;
+  return false;
+}
+
 // False when the terminal refused some of the bytes; a terminal set to non-blocking output
-// (by another program sharing it) is waited for.
+// (by another program sharing it) is waited for, but not past a Ctrl-Break from outside.
 bool Write_All(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (!write_deadline && restore::Flags().Interrupt) {
+      write_deadline = std::chrono::steady_clock::now() + Stalled_Write_Wait;
+    }
+    if (write_deadline) return Write_By_Deadline(bytes);
     ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
@@ -76,13 +116,23 @@ bool Write_All(std::string_view bytes) {
   _exit(128 + SIGHUP);
 }
 
+// GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes: there
+// the mouse stays off, so that Esc acts when it is pressed. Its windows have STY set.
+bool Inside_Gnu_Screen() {
+  const char* session = std::getenv("STY");
+  const char* term = std::getenv("TERM");
+  return session != nullptr && *session != '\0' && term != nullptr &&
+         std::string_view(term).starts_with("screen");
+}
+
 Terminal_Capabilities Read_Capabilities() {
   Terminal_Capabilities caps;
   caps.Colours = terminfo::Number("colors");
   caps.Has_Ansi_Colours = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
   caps.Has_Cursor_Styles = !terminfo::String("Ss").empty() && !terminfo::String("Se").empty();
   caps.Has_Very_Visible = !terminfo::String("cvvis").empty();
-  caps.Has_Mouse = !terminfo::String("kmous").empty() || !terminfo::String("XM").empty();
+  caps.Has_Mouse = (!terminfo::String("kmous").empty() || !terminfo::String("XM").empty()) &&
+                   !Inside_Gnu_Screen();
   return caps;
 }
 
@@ -95,6 +145,7 @@ class Terminal_Machine final : public Machine {
 
   bool Key_Available() override;
   void Wait_For_Input() override;
+  bool Input_Waiting() override;
   bool Mouse_Vector_Set() const override { return profile_.Mouse; }
   bool Mouse_Reset() override;
   Mouse_Reading Mouse_Read() override;
@@ -126,9 +177,13 @@ class Terminal_Machine final : public Machine {
   void Measure_Terminal();
   // True when it read something from the terminal.
   bool Take_Input(std::chrono::milliseconds longest_wait);
+  void Take_Event(const Terminal_Event& event);
   bool Take_Interrupt();
   Printer_Wait Wait_For_Printer(int fd, std::chrono::milliseconds longest);
-  bool Ctrl_Break_Waiting() const;
+  // Whether a Ctrl-Break (typed, or SIGINT) has come and waits, reading what input has come.
+  bool Break_Arrived();
+  // All input taken: the program waits from here, so the next key starts a new burst.
+  void Caught_Up();
   void Leave_Terminal();
 
   Display_Profile profile_;
@@ -140,8 +195,15 @@ class Terminal_Machine final : public Machine {
   Key_Decoder decoder_{Key_Decoder::Program_Locale};
   Pointer_Model pointer_;
   Printer_Device printer_;
-  std::deque<std::uint8_t> keys_;
-  bool scan_code_due_ = false;
+  // Keys as the PC keyboard gives them: a byte, or 0 and a scan code.
+  struct Pc_Key {
+    std::uint8_t Char;
+    std::uint8_t Scan;
+  };
+  std::deque<Pc_Key> keys_;
+  std::optional<std::uint8_t> scan_code_due_;
+  // A mouse report came since the pointer was last read: the key wait must look at it.
+  bool pointer_moved_ = false;
   bool mouse_reporting_ = false;
   bool tone_sounding_ = false;
   std::uint16_t device_info_ = Printer_Device_Word;
@@ -160,6 +222,7 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
       renderer_(Read_Renderer_Codes(profile.Depth)) {
   Set_Video_Mode(profile.Video_Mode);
   decoder_.Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
+  if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY"))) decoder_.Set_Esc_Delay(*delay);
   restore::Install_Signal_Handlers(wake_write_fd_);
 }
 
@@ -292,43 +355,66 @@ bool Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
       End_Without_Terminal();
     }
   }
-  while (auto event = decoder_.Next(now)) {
-    if (event->What == Terminal_Event::Mouse) {
-      pointer_.Report(*event);
-      continue;
-    }
-    keys_.push_back(event->Char);
-    if (event->Char == 0) keys_.push_back(event->Scan);
-  }
+  while (auto event = decoder_.Next(now)) Take_Event(*event);
   return took;
+}
+
+void Terminal_Machine::Take_Event(const Terminal_Event& event) {
+  if (event.What == Terminal_Event::Mouse) {
+    pointer_.Report(event);
+    pointer_moved_ = true;
+  } else if (event.Char == Ctrl_Break) {
+    restore::Flags().Interrupt = true;  // ahead of every key that waits
+  } else if (keys_.size() < Max_Type_Ahead) {
+    keys_.push_back({event.Char, event.Scan});
+  }
 }
 
 bool Terminal_Machine::Take_Interrupt() {
   return !scan_code_due_ && restore::Flags().Interrupt.exchange(false);
 }
 
+bool Terminal_Machine::Break_Arrived() {
+  if (!restore::Flags().Interrupt) Take_Input(0ms);
+  return restore::Flags().Interrupt;
+}
+
+void Terminal_Machine::Caught_Up() {
+  if (keys_.empty()) Start_Burst();
+}
+
 bool Terminal_Machine::Key_Available() {
-  if (!keys_.empty() || restore::Flags().Interrupt) return true;
+  // Read on even with keys waiting, so that a Ctrl-Break behind them acts at once.
+  if (Break_Arrived() || !keys_.empty()) return true;
+  Caught_Up();
   Show_Screen();
   Take_Input(Key_Poll_Wait);
   return !keys_.empty() || restore::Flags().Interrupt;
 }
 
 void Terminal_Machine::Wait_For_Input() {
-  if (!keys_.empty() || restore::Flags().Interrupt) return;
+  // A mouse report the key-available test took in is news for the key wait.
+  if (!keys_.empty() || restore::Flags().Interrupt || pointer_moved_) return;
+  Caught_Up();
   Show_Screen();
   Take_Input(-1ms);
 }
 
+bool Terminal_Machine::Input_Waiting() {
+  return Break_Arrived() || !keys_.empty() || decoder_.Deadline().has_value();
+}
+
 std::uint8_t Terminal_Machine::Next_Key_Byte() {
   while (true) {
+    if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
     if (Take_Interrupt()) return Ctrl_Break;
     if (!keys_.empty()) {
-      std::uint8_t byte = keys_.front();
+      Pc_Key key = keys_.front();
       keys_.pop_front();
-      scan_code_due_ = !scan_code_due_ && byte == 0;
-      return byte;
+      if (key.Char == 0) scan_code_due_ = key.Scan;
+      return key.Char;
     }
+    Caught_Up();
     Show_Screen();
     Take_Input(-1ms);
   }
@@ -354,17 +440,7 @@ Printer_Wait Terminal_Machine::Wait_For_Printer(int fd, std::chrono::millisecond
   pollfd fds[3] = {{Input_Fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}, {fd, POLLOUT, 0}};
   poll(fds, 3, longest < 0ms ? -1 : static_cast<int>(longest.count()));
   Take_Input(0ms);
-  return Ctrl_Break_Waiting() ? Printer_Wait::Interrupted : Printer_Wait::Go_On;
-}
-
-bool Terminal_Machine::Ctrl_Break_Waiting() const {
-  if (restore::Flags().Interrupt) return true;
-  bool scan_code = scan_code_due_;
-  for (std::uint8_t byte : keys_) {
-    if (!scan_code && byte == Ctrl_Break) return true;
-    scan_code = !scan_code && byte == 0;
-  }
-  return false;
+  return restore::Flags().Interrupt ? Printer_Wait::Interrupted : Printer_Wait::Go_On;
 }
 
 bool Terminal_Machine::Mouse_Reset() {
@@ -376,6 +452,7 @@ bool Terminal_Machine::Mouse_Reset() {
 
 Mouse_Reading Terminal_Machine::Mouse_Read() {
   Take_Input(0ms);
+  pointer_moved_ = false;
   return pointer_.Read();
 }
 
@@ -398,10 +475,16 @@ void Terminal_Machine::Tone_On(std::uint16_t hertz) {
   Write_All(bell.empty() ? "\a" : bell);
 }
 
+// Reads input meanwhile: a Ctrl-Break ends the program at once, even in the middle of a tone.
 void Terminal_Machine::Wait_Ms(std::uint16_t milliseconds) {
   Show_Screen();
-  std::this_thread::sleep_until(std::chrono::steady_clock::now() +
-                                std::chrono::milliseconds(milliseconds));
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < until;
+       now = std::chrono::steady_clock::now()) {
+    if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
+    Take_Input(std::chrono::ceil<std::chrono::milliseconds>(until - now));
+  }
+  if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
 }
 
 System_Date Terminal_Machine::Today() const {
@@ -419,7 +502,11 @@ void Terminal_Machine::Leave_Terminal() {
   renderer_.Change_Look(Cleared_Screen_Attribute, Terminal_Attributes{});
   renderer_.Drop_Notice();
   Show_Screen(true);
-  restore::Restore_All();
+  if (output_stalled) {
+    restore::Restore_All_Soon();
+  } else {
+    restore::Restore_All();
+  }
 }
 
 void Terminal_Machine::End_Process(int code) {
@@ -439,7 +526,8 @@ bool Can_Open(std::string& error) {
   } else if (!isatty(Output_Fd)) {
     error = "standard output is not a terminal";
   } else if (terminfo::Load(error) && terminfo::String("cup").empty()) {
-    error = std::string("terminal type \"") + std::getenv("TERM") + "\" cannot place the cursor";
+    error = "terminal type \"" + terminfo::Shown_Name(std::getenv("TERM")) +
+            "\" cannot place the cursor";
   }
   return error.empty();
 }

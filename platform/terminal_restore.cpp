@@ -268,19 +268,30 @@ bool Is_Ignored(int signal_number) {
   return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
 }
 
-void Install(int signal_number, struct sigaction action) {
-  if (Is_Ignored(signal_number)) return;  // as nohup or the shell left it
-  action.sa_flags |= SA_RESTART | SA_ONSTACK;
+// Whether a handled signal lets an interrupted read, write or wait go on.
+enum class Restart : bool { No, Yes };
+
+void Install_Always(int signal_number, struct sigaction action, Restart restart = Restart::Yes) {
+  action.sa_flags |= SA_ONSTACK | (restart == Restart::Yes ? SA_RESTART : 0);
   sigemptyset(&action.sa_mask);
   if (sigaction(signal_number, &action, &previous[signal_number]) == 0) {
     installed[signal_number] = true;
   }
 }
 
-void Install(int signal_number, void (*handler)(int)) {
+void Install(int signal_number, struct sigaction action, Restart restart = Restart::Yes) {
+  if (Is_Ignored(signal_number)) return;  // as nohup or the shell left it
+  Install_Always(signal_number, action, restart);
+}
+
+struct sigaction Action_Of(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  Install(signal_number, action);
+  return action;
+}
+
+void Install(int signal_number, void (*handler)(int)) {
+  Install(signal_number, Action_Of(handler));
 }
 
 void Use_Alternate_Stack() {
@@ -339,6 +350,11 @@ void Restore_All() {
   }
 }
 
+void Restore_All_Soon() {
+  Block_Keyboard_Signals();
+  Restore_Soon();
+}
+
 Signal_Flags& Flags() {
   return flags;
 }
@@ -347,8 +363,10 @@ void Install_Signal_Handlers(int fd) {
   wake_fd = fd;
   Use_Alternate_Stack();
   signal(SIGXFSZ, SIG_IGN);
-  Install(SIGINT, On_Interrupt);
-  Install(SIGWINCH, On_Resize);
+  // A Ctrl-Break from outside cuts short a write to a terminal that reads nothing.
+  Install(SIGINT, Action_Of(On_Interrupt), Restart::No);
+  // Ignoring a resize means nothing to a program that draws the whole screen.
+  Install_Always(SIGWINCH, Action_Of(On_Resize));
   Install(SIGTSTP, On_Stop);
   Install(SIGCONT, On_Continue);
   for (int signal_number : Ending_Signals) Install(signal_number, On_Ending_Signal);

@@ -24,6 +24,9 @@ void Push_Undo(int fd, std::string_view bytes);
 // the keyboard's signal keys cannot end or stop the process. Safe to call twice and from a
 // signal handler; a settings change that failed is tried again at the next call.
 void Restore_All();
+// Restore_All for a terminal that may read nothing: each write waits a bounded time, output
+// the terminal has not taken is thrown away, and the settings change at once.
+void Restore_All_Soon();
 // tcsetattr, tried again when a signal interrupts it.
 bool Set_Settings(int fd, int when, const termios& settings);
 
@@ -35,7 +38,9 @@ struct Signal_Flags {
 };
 Signal_Flags& Flags();
 
-// SIGINT and SIGWINCH set a flag and write a byte to `wake_fd` (to end a poll); SIGTSTP
+// SIGINT and SIGWINCH set a flag and write a byte to `wake_fd` (to end a poll); SIGINT also
+// cuts short the read or write it interrupts (EINTR). SIGWINCH is taken even when ignored at
+// start. SIGTSTP
 // restores the terminal and stops, SIGCONT sets the modes again and asks for a redraw;
 // SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same signal,
 // within a second even when the terminal reads nothing; crashes (SIGSEGV, SIGBUS, SIGFPE,

@@ -4,7 +4,9 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace pc::terminfo {
 
@@ -29,14 +31,29 @@ bool Load_Type(const std::string& term, std::string& error) {
   int status = 0;
   if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
     if (status == 0) {
-      error = "unknown terminal type \"" + term + "\" (no terminfo entry)";
+      error = "unknown terminal type \"" + Shown_Name(term) + "\" (no terminfo entry)";
     } else {
-      error = "no terminfo database found for terminal type \"" + term + "\"";
+      error = "no terminfo database found for terminal type \"" + Shown_Name(term) + "\"";
     }
     return false;
   }
   if (previous != nullptr && previous != cur_term) del_curterm(previous);
   return true;
+}
+
+std::string Shown_Name(std::string_view name) {
+  constexpr std::string_view Cut_Mark = "...";
+  std::string shown;
+  std::size_t fits = 0;  // how much of `shown` fits with the cut mark after it
+  for (unsigned char ch : name) {
+    char piece[8];
+    bool plain = ch >= 0x20 && ch < 0x7F && ch != '\\';
+    std::snprintf(piece, sizeof piece, plain ? "%c" : "\\x%02X", ch);
+    shown += piece;
+    if (shown.size() <= Shown_Name_Length - Cut_Mark.size()) fits = shown.size();
+    if (shown.size() > Shown_Name_Length) return shown.substr(0, fits) + std::string(Cut_Mark);
+  }
+  return shown;
 }
 
 const char* Raw_String(const char* name) {

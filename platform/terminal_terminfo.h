@@ -3,7 +3,9 @@
 // The terminfo database for the terminal on standard output. Kept behind this small interface
 // because <term.h> defines macros (lines, columns, bell, ...) that must not leak elsewhere.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pc::terminfo {
 
@@ -11,6 +13,11 @@ namespace pc::terminfo {
 bool Load(std::string& error);
 // Loads the entry of the named terminal type instead (for tests of several types).
 bool Load_Type(const std::string& term, std::string& error);
+// A terminal type's name as error messages show it: every byte outside printable ASCII (and
+// the backslash) as \xHH, so that a name from the environment cannot drive the terminal;
+// longer than Shown_Name_Length, it is cut to that length, "..." included.
+constexpr std::size_t Shown_Name_Length = 64;
+std::string Shown_Name(std::string_view name);
 // A string capability by its terminfo name ("cup", "Ss"); empty when the terminal lacks it.
 std::string String(const char* name);
 // The raw string for key tables: null when absent.

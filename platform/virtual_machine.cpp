@@ -11,16 +11,26 @@ constexpr Dos_Error Invalid_Handle = 6;
 Virtual_Machine::Virtual_Machine() = default;
 
 void Virtual_Machine::Push_Key(std::uint8_t byte) {
-  keys_.push_back(byte);
+  Push(byte, ++arrivals_);
 }
 
 void Virtual_Machine::Push_Extended(std::uint8_t scan_code) {
-  keys_.push_back(0);
-  keys_.push_back(scan_code);
+  ++arrivals_;
+  Push(0, arrivals_);
+  Push(scan_code, arrivals_);
 }
 
 void Virtual_Machine::Push_Text(std::string_view text) {
-  for (char ch : text) keys_.push_back(static_cast<std::uint8_t>(ch));
+  for (char ch : text) Push_Key(static_cast<std::uint8_t>(ch));
+}
+
+void Virtual_Machine::Push_Paste(std::string_view text) {
+  ++arrivals_;
+  for (char ch : text) Push(static_cast<std::uint8_t>(ch), arrivals_);
+}
+
+bool Virtual_Machine::Input_Waiting() {
+  return !keys_.empty() && key_delay_polls_ == 0 && keys_.front().Arrival == arrival_read_;
 }
 
 bool Virtual_Machine::Key_Available() {
@@ -39,9 +49,11 @@ bool Virtual_Machine::Key_Available() {
 
 std::uint8_t Virtual_Machine::Next_Key_Byte() {
   if (keys_.empty()) throw Script_Exhausted{};
-  std::uint8_t byte = keys_.front();
+  Key_Byte key = keys_.front();
   keys_.pop_front();
-  return byte;
+  if (key.Arrival != arrival_read_) Start_Burst();
+  arrival_read_ = key.Arrival;
+  return key.Byte;
 }
 
 void Virtual_Machine::Set_Mouse_Driver(bool vector_set, bool reset_answers) {

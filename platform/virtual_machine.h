@@ -32,10 +32,13 @@ class Virtual_Machine : public Machine {
  public:
   Virtual_Machine();
 
-  // --- Keys as the PC keyboard delivers them.
+  // --- Keys as the PC keyboard delivers them. Each key pushed is typed on its own: it comes
+  // only once the program has read the keys before it. A paste comes in one go: while the
+  // program reads it, the rest of it waits (Input_Waiting).
   void Push_Key(std::uint8_t byte);
   void Push_Extended(std::uint8_t scan_code);  // 0, then the scan code
-  void Push_Text(std::string_view text);
+  void Push_Text(std::string_view text);       // typed key by key
+  void Push_Paste(std::string_view text);
   std::size_t Keys_Left() const { return keys_.size(); }
   // Key_Available answers no this many times before the next scripted key shows up.
   void Delay_Next_Key(int polls) { key_delay_polls_ = polls; }
@@ -85,6 +88,7 @@ class Virtual_Machine : public Machine {
   // Machine
   bool Key_Available() override;
   void Wait_For_Input() override { ++input_waits_; }
+  bool Input_Waiting() override;
   bool Mouse_Vector_Set() const override { return mouse_vector_; }
   bool Mouse_Reset() override;
   Mouse_Reading Mouse_Read() override;
@@ -113,7 +117,16 @@ class Virtual_Machine : public Machine {
  private:
   static constexpr int Idle_Poll_Limit = 1'000'000;
 
-  std::deque<std::uint8_t> keys_;
+  // A scripted byte and the typing (or paste) it comes with.
+  struct Key_Byte {
+    std::uint8_t Byte;
+    std::uint32_t Arrival;
+  };
+  void Push(std::uint8_t byte, std::uint32_t arrival) { keys_.push_back({byte, arrival}); }
+
+  std::deque<Key_Byte> keys_;
+  std::uint32_t arrivals_ = 0;
+  std::uint32_t arrival_read_ = 0;  // of the last byte read (0: none yet)
   int key_delay_polls_ = 0;
   int idle_polls_ = 0;
   int input_waits_ = 0;

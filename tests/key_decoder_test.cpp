@@ -325,8 +325,9 @@ TEST(Key_Decoder, KeyAfterAnUnfinishedFloodIsRead) {
   for (int i = 0; i < 2000; ++i) decoder.Feed(chunk.substr(2), Start + 1ms * (i / 100));
   EXPECT_FALSE(decoder.Next(Start + 20ms).has_value());
   EXPECT_FALSE(decoder.Deadline().has_value()) << "nothing of the flood is kept";
-  decoder.Feed("x", Start + 100ms);
-  auto key = decoder.Next(Start + 100ms);
+  const pc::Steady_Time after_pause = Start + 20ms + Key_Decoder::Esc_Delay;
+  decoder.Feed("x", after_pause);
+  auto key = decoder.Next(after_pause);
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(key->Char, 'x');
 }
