@@ -11,6 +11,13 @@ namespace {
 constexpr std::uint8_t Blank = 0x20;
 constexpr std::string_view Csi = "\x1b[";
 
+// Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
+// all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
+// repeats only these too.
+bool Repeatable(std::uint8_t ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
 // "ESC [ 1 ; 2 m" gives "1;2"; a bare "ESC [ m" gives "0".
 std::string_view Sgr_Parameters(const std::string& code) {
   std::string_view parameters(code);
@@ -321,7 +328,7 @@ void Screen_Renderer::Send_Cells(std::string& out, int line, int first, int end,
     }
     Go_To(out, line, column);
     int count = 1;
-    if (codes_.Repeat_Last) {
+    if (codes_.Repeat_Last && Repeatable(targets[column].Ch)) {
       int run = 1;
       int changed = 1;
       while (column + run < end && Same(targets[column + run], targets[column])) {

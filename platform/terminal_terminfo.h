@@ -4,6 +4,7 @@
 // because <term.h> defines macros (lines, columns, bell, ...) that must not leak elsewhere.
 
 #include <string>
+#include <string_view>
 
 namespace pc::terminfo {
 
@@ -11,15 +12,22 @@ namespace pc::terminfo {
 bool Load(std::string& error);
 // Loads the entry of the named terminal type instead (for tests of several types).
 bool Load_Type(const std::string& term, std::string& error);
-// A string capability by its terminfo name ("cup", "Ss"); empty when the terminal lacks it.
+// A string capability by its terminfo name ("cup", "Ss"), without padding; empty when the
+// terminal lacks it.
 std::string String(const char* name);
 // The raw string for key tables: null when absent.
 const char* Raw_String(const char* name);
 // A numeric capability ("colors"); -1 when absent.
 int Number(const char* name);
 bool Flag(const char* name);
-// A parameterised string capability with its parameters filled in; empty when absent.
+// A parameterised string capability with its parameters filled in and padding taken out;
+// empty when absent.
 std::string Format(const char* name, int first);
 std::string Format(const char* name, int first, int second);
+
+// The code without its delays ("$<5>", "$<2*/>", "$<.5>"), as tputs sends it when it need not
+// pad: terminals of today never need the pause, and the delay is never text to show. Anything
+// else that starts with "$<" is kept as it is, as tputs keeps it.
+std::string Without_Padding(std::string_view code);
 
 }  // namespace pc::terminfo
