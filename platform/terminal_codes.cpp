@@ -66,7 +66,11 @@ void Read_Movement_Codes(Renderer_Codes& codes) {
     codes.Column_To = [](int column) { return terminfo::Format("hpa", column); };
   }
   if (!terminfo::String("cuf").empty()) {
-    codes.Forward = [](int count) { return terminfo::Format("cuf", count); };
+    // One column to the right is a step of its own (cuf1), a byte shorter in most entries.
+    codes.Forward = [one = terminfo::String("cuf1")](int count) {
+      std::string code = terminfo::Format("cuf", count);
+      return count == 1 && !one.empty() && one.size() < code.size() ? one : code;
+    };
   }
   // rep names the character and the whole count; used where it sends the character first and
   // then a code that repeats it, which repeats a character of any width.

@@ -293,25 +293,35 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     pending_wrap_ = state.Pending;
   };
   State before = save();
-  std::string in_order;
-  Send_Cells(in_order, line, first, end, Unknown);
-  State after_in_order = save();
-  restore(before);
-  std::string by_look;
-  for (Look_Id look : order) Send_Cells(by_look, line, first, end, look);
-  // Ending elsewhere than the plain way costs the next line a move and perhaps an attribute.
-  std::size_t penalty = 0;
-  if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
-      pending_wrap_ != after_in_order.Pending) {
-    penalty += 7;
-  }
-  if (attribute_ != after_in_order.Attribute) penalty += 5;
-  if (by_look.size() + penalty < in_order.size()) {
-    out += by_look;
-    return true;
-  }
-  restore(after_in_order);
-  out += in_order;
+  std::string best;
+  Send_Cells(best, line, first, end, Unknown);
+  std::size_t best_cost = best.size();
+  State after_best = save();
+  const State after_in_order = after_best;
+  // Which look goes first matters as much as the passes themselves (the first pass starts where
+  // the cursor is, the others need a move back); up to three looks, every order is tried.
+  constexpr std::size_t Most_Orders_Tried = 3;
+  bool every_order = order.size() <= Most_Orders_Tried;
+  if (every_order) std::sort(order.begin(), order.end());
+  do {
+    restore(before);
+    std::string by_look;
+    for (Look_Id look : order) Send_Cells(by_look, line, first, end, look);
+    // Ending elsewhere than the plain way costs the next line a move and perhaps an attribute.
+    std::size_t penalty = 0;
+    if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
+        pending_wrap_ != after_in_order.Pending) {
+      penalty += 7;
+    }
+    if (attribute_ != after_in_order.Attribute) penalty += 5;
+    if (by_look.size() + penalty < best_cost) {
+      best_cost = by_look.size() + penalty;
+      best = std::move(by_look);
+      after_best = save();
+    }
+  } while (every_order && std::next_permutation(order.begin(), order.end()));
+  restore(after_best);
+  out += best;
   return true;
 }
 

@@ -62,4 +62,16 @@ TEST(Terminfo, VtHundredCodesComeWithoutPadding) {
   }
 }
 
+// One column to the right is cuf1, a byte shorter than cuf with its count; more is cuf.
+TEST(Terminfo, AStepToTheRightIsTheShortestCode) {
+  for (const char* type : {"xterm-256color", "tmux-256color", "vt100"}) {
+    std::string error;
+    ASSERT_TRUE(pc::terminfo::Load_Type(type, error)) << error;
+    pc::Renderer_Codes codes = pc::Read_Renderer_Codes(pc::Colour_Depth::None);
+    ASSERT_TRUE(codes.Forward) << type;
+    EXPECT_EQ(codes.Forward(1), "\x1b[C") << type;
+    EXPECT_EQ(codes.Forward(7), "\x1b[7C") << type;
+  }
+}
+
 }  // namespace
