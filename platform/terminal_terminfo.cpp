@@ -99,15 +99,21 @@ std::string Without_Padding(std::string_view code) {
 
 std::string Format(const char* name, int first) {
   const char* value = Raw_String(name);
-  if (value == nullptr) return {};
-  const char* filled = tiparm(value, first);
-  return filled == nullptr ? std::string() : Without_Padding(filled);
+  return value == nullptr ? std::string() : Fill(value, first);
 }
 
 std::string Format(const char* name, int first, int second) {
   const char* value = Raw_String(name);
-  if (value == nullptr) return {};
-  const char* filled = tiparm(value, first, second);
+  return value == nullptr ? std::string() : Fill(value, first, second);
+}
+
+std::string Fill(const std::string& code, int first) {
+  const char* filled = tiparm(code.c_str(), first);
+  return filled == nullptr ? std::string() : Without_Padding(filled);
+}
+
+std::string Fill(const std::string& code, int first, int second) {
+  const char* filled = tiparm(code.c_str(), first, second);
   return filled == nullptr ? std::string() : Without_Padding(filled);
 }
 

@@ -24,6 +24,10 @@ bool Flag(const char* name);
 // empty when absent.
 std::string Format(const char* name, int first);
 std::string Format(const char* name, int first, int second);
+// The same for a capability's string read before (cheaper than looking it up by name each
+// time, which the renderer's cursor moves would do hundreds of times a frame).
+std::string Fill(const std::string& code, int first);
+std::string Fill(const std::string& code, int first, int second);
 
 // The code without its delays ("$<5>", "$<2*/>", "$<.5>"), as tputs sends it when it need not
 // pad: terminals of today never need the pause, and the delay is never text to show. Anything
