@@ -60,22 +60,27 @@ void Read_Attribute_Codes(Renderer_Codes& codes, Colour_Depth depth) {
 }
 
 void Read_Movement_Codes(Renderer_Codes& codes) {
-  codes.Move_To = [](int row, int column) { return terminfo::Format("cup", row, column); };
+  codes.Move_To = [cup = terminfo::String("cup")](int row, int column) {
+    return terminfo::Fill(cup, row, column);
+  };
   codes.Home = terminfo::String("home");
-  if (!terminfo::String("hpa").empty()) {
-    codes.Column_To = [](int column) { return terminfo::Format("hpa", column); };
+  if (std::string hpa = terminfo::String("hpa"); !hpa.empty()) {
+    codes.Column_To = [hpa](int column) { return terminfo::Fill(hpa, column); };
   }
-  if (!terminfo::String("cuf").empty()) {
-    codes.Forward = [](int count) { return terminfo::Format("cuf", count); };
+  if (std::string cuf = terminfo::String("cuf"); !cuf.empty()) {
+    // One column to the right is a step of its own (cuf1), a byte shorter in most entries.
+    codes.Forward = [cuf, one = terminfo::String("cuf1")](int count) {
+      std::string code = terminfo::Fill(cuf, count);
+      return count == 1 && !one.empty() && one.size() < code.size() ? one : code;
+    };
   }
   // rep names the character and the whole count; used where it sends the character first and
-  // then a code that repeats it, which repeats a character of any width.
+  // then a code that repeats it.
   constexpr int Probe = 'x';
-  std::string probe = terminfo::Format("rep", Probe, 3);
+  std::string rep = terminfo::String("rep");
+  std::string probe = rep.empty() ? std::string() : terminfo::Fill(rep, Probe, 3);
   if (probe.size() > 1 && probe[0] == Probe) {
-    codes.Repeat_Last = [](int count) {
-      return terminfo::Format("rep", Probe, count + 1).substr(1);
-    };
+    codes.Repeat_Last = [rep](int count) { return terminfo::Fill(rep, Probe, count + 1).substr(1); };
   }
   codes.Erase_Line = terminfo::String("el");
   codes.Erase_Below = terminfo::String("ed");

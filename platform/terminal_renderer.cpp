@@ -11,6 +11,13 @@ namespace {
 constexpr std::uint8_t Blank = 0x20;
 constexpr std::string_view Csi = "\x1b[";
 
+// Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
+// all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
+// repeats only these too.
+bool Repeatable(std::uint8_t ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
 // "ESC [ 1 ; 2 m" gives "1;2"; a bare "ESC [ m" gives "0".
 std::string_view Sgr_Parameters(const std::string& code) {
   std::string_view parameters(code);
@@ -286,25 +293,35 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     pending_wrap_ = state.Pending;
   };
   State before = save();
-  std::string in_order;
-  Send_Cells(in_order, line, first, end, Unknown);
-  State after_in_order = save();
-  restore(before);
-  std::string by_look;
-  for (Look_Id look : order) Send_Cells(by_look, line, first, end, look);
-  // Ending elsewhere than the plain way costs the next line a move and perhaps an attribute.
-  std::size_t penalty = 0;
-  if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
-      pending_wrap_ != after_in_order.Pending) {
-    penalty += 7;
-  }
-  if (attribute_ != after_in_order.Attribute) penalty += 5;
-  if (by_look.size() + penalty < in_order.size()) {
-    out += by_look;
-    return true;
-  }
-  restore(after_in_order);
-  out += in_order;
+  std::string best;
+  Send_Cells(best, line, first, end, Unknown);
+  std::size_t best_cost = best.size();
+  State after_best = save();
+  const State after_in_order = after_best;
+  // Which look goes first matters as much as the passes themselves (the first pass starts where
+  // the cursor is, the others need a move back); up to three looks, every order is tried.
+  constexpr std::size_t Most_Orders_Tried = 3;
+  bool every_order = order.size() <= Most_Orders_Tried;
+  if (every_order) std::sort(order.begin(), order.end());
+  do {
+    restore(before);
+    std::string by_look;
+    for (Look_Id look : order) Send_Cells(by_look, line, first, end, look);
+    // Ending elsewhere than the plain way costs the next line a move and perhaps an attribute.
+    std::size_t penalty = 0;
+    if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
+        pending_wrap_ != after_in_order.Pending) {
+      penalty += 7;
+    }
+    if (attribute_ != after_in_order.Attribute) penalty += 5;
+    if (by_look.size() + penalty < best_cost) {
+      best_cost = by_look.size() + penalty;
+      best = std::move(by_look);
+      after_best = save();
+    }
+  } while (every_order && std::next_permutation(order.begin(), order.end()));
+  restore(after_best);
+  out += best;
   return true;
 }
 
@@ -321,7 +338,7 @@ void Screen_Renderer::Send_Cells(std::string& out, int line, int first, int end,
     }
     Go_To(out, line, column);
     int count = 1;
-    if (codes_.Repeat_Last) {
+    if (codes_.Repeat_Last && Repeatable(targets[column].Ch)) {
       int run = 1;
       int changed = 1;
       while (column + run < end && Same(targets[column + run], targets[column])) {

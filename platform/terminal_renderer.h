@@ -41,7 +41,7 @@ struct Renderer_Codes {
   std::function<std::string(int column)> Column_To;  // on the same row
   std::function<std::string(int count)> Forward;     // count columns to the right
 
-  // Repeats the character just sent `count` more times.
+  // Repeats the character just sent `count` more times; used only after printable ASCII.
   std::function<std::string(int count)> Repeat_Last;
   // Erase to the end of the row, and to the end of the screen.
   std::string Erase_Line, Erase_Below;

@@ -15,6 +15,31 @@ namespace {
 bool Is_Present(const char* value) {
   return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
+
+bool Is_Digit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+// The length of the delay "$<" digits ["." digits] {"*" | "/"} ">" at the start of `code`; 0
+// when it does not start with one.
+std::size_t Delay_Length(std::string_view code) {
+  if (code.size() < 4 || code[0] != '$' || code[1] != '<') return 0;
+  std::size_t at = 2;
+  auto skip_digits = [&] {
+    std::size_t start = at;
+    while (at < code.size() && Is_Digit(code[at])) ++at;
+    return at > start;
+  };
+  bool whole = skip_digits();
+  bool fraction = false;
+  if (at < code.size() && code[at] == '.') {
+    ++at;
+    fraction = skip_digits();
+  }
+  if (!whole && !fraction) return 0;
+  while (at < code.size() && (code[at] == '*' || code[at] == '/')) ++at;
+  return at < code.size() && code[at] == '>' ? at + 1 : 0;
+}
 }  // namespace
 
 bool Load(std::string& error) {
@@ -63,7 +88,7 @@ const char* Raw_String(const char* name) {
 
 std::string String(const char* name) {
   const char* value = Raw_String(name);
-  return value == nullptr ? std::string() : std::string(value);
+  return value == nullptr ? std::string() : Without_Padding(value);
 }
 
 int Number(const char* name) {
@@ -75,18 +100,38 @@ bool Flag(const char* name) {
   return tigetflag(name) > 0;
 }
 
+std::string Without_Padding(std::string_view code) {
+  std::string plain;
+  plain.reserve(code.size());
+  for (std::size_t at = 0; at < code.size();) {
+    std::size_t delay = Delay_Length(code.substr(at));
+    if (delay > 0) {
+      at += delay;
+    } else {
+      plain += code[at++];
+    }
+  }
+  return plain;
+}
+
 std::string Format(const char* name, int first) {
   const char* value = Raw_String(name);
-  if (value == nullptr) return {};
-  const char* filled = tiparm(value, first);
-  return filled == nullptr ? std::string() : std::string(filled);
+  return value == nullptr ? std::string() : Fill(value, first);
 }
 
 std::string Format(const char* name, int first, int second) {
   const char* value = Raw_String(name);
-  if (value == nullptr) return {};
-  const char* filled = tiparm(value, first, second);
-  return filled == nullptr ? std::string() : std::string(filled);
+  return value == nullptr ? std::string() : Fill(value, first, second);
+}
+
+std::string Fill(const std::string& code, int first) {
+  const char* filled = tiparm(code.c_str(), first);
+  return filled == nullptr ? std::string() : Without_Padding(filled);
+}
+
+std::string Fill(const std::string& code, int first, int second) {
+  const char* filled = tiparm(code.c_str(), first, second);
+  return filled == nullptr ? std::string() : Without_Padding(filled);
 }
 
 }  // namespace pc::terminfo

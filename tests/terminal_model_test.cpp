@@ -39,12 +39,16 @@ const Terminal_Type Types[] = {
     {"tmux-256color", Colour_Depth::Sixteen},
     {"linux", Colour_Depth::Eight},
     {"xterm-mono", Colour_Depth::None},
+    // Their entries pad nearly every code with delays ("$<5>"), which must never reach the screen.
+    {"vt100", Colour_Depth::None},
+    {"vt102", Colour_Depth::None},
 };
 
 // REP (ESC [ n b) by its definition: the preceding character n times more. This libvterm leaves
 // its cursor wrongly after a repeat that ends one column short of the right edge (the next
 // character goes to the next row), which xterm does not, so repeats are spelt out before the
-// emulator sees them.
+// emulator sees them. A repeat of anything but printable ASCII fails the test: terminals inside
+// terminals (tmux, GNU screen) that claim REP garble those.
 std::string Expand_Repeats(const std::string& bytes) {
   std::string out;
   std::string last;
@@ -55,6 +59,8 @@ std::string Expand_Repeats(const std::string& bytes) {
       while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
       if (end < bytes.size() && bytes[end] == 'b') {
         int count = std::atoi(bytes.substr(i + 2, end - i - 2).c_str());
+        EXPECT_TRUE(last.size() == 1 && last[0] >= 0x20 && last[0] < 0x7F)
+            << "a repeat of \"" << last << "\"";
         for (int n = 0; n < std::max(count, 1); ++n) out += last;
       } else {
         out += bytes.substr(i, end + 1 - i);
@@ -86,6 +92,7 @@ class Model {
   Model& operator=(const Model&) = delete;
 
   void Feed(const std::string& bytes) {
+    EXPECT_EQ(bytes.find("$<"), std::string::npos) << "padding sent as text";
     std::string expanded = Expand_Repeats(bytes);
     vterm_input_write(vt_, expanded.data(), expanded.size());
   }

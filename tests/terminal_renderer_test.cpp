@@ -84,19 +84,33 @@ TEST_F(Screen_Renderer_Test, WithoutMergingTheChangesGoOutOneCodeAfterTheOther) 
   EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("m") + Csi("97m") + Csi("44m") + "y");
 }
 
-TEST_F(Screen_Renderer_Test, RunsOfOneCharacterAreRepeatedWhereTheTerminalCan) {
+TEST_F(Screen_Renderer_Test, RunsOfOnePrintableAsciiCharacterAreRepeatedWhereTheTerminalCan) {
   auto renderer = Showing_Memory(codes);
-  std::string shade = "\u2591";
-  for (int column = 1; column <= 80; ++column) (*memory)[column - 1] = pc::Cell{0xB0, 0x0F};
-  EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("97m") + shade + Csi("79b"));
+  Put(1, 1, std::string(80, '='), 0x0F);
+  EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("97m") + "=" + Csi("79b"));
 
   codes.Repeat_Last = nullptr;
   Blank_Screen(0x07);
   renderer = Showing_Memory(codes);
-  for (int column = 1; column <= 80; ++column) (*memory)[column - 1] = pc::Cell{0xB0, 0x0F};
-  std::string plain;
-  for (int i = 0; i < 80; ++i) plain += shade;
-  EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("97m") + plain);
+  Put(1, 1, std::string(80, '='), 0x0F);
+  EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("97m") + std::string(80, '='));
+}
+
+// Terminals inside terminals that claim rep (tmux and GNU screen under xterm's entry) repeat
+// other characters wrongly, so they go out one by one: the shade, a block, a box line, the
+// code page's picture of 01h and the house of 7Fh.
+TEST_F(Screen_Renderer_Test, OtherCharactersAreNeverRepeated) {
+  for (std::uint8_t ch : {std::uint8_t{0xB0}, std::uint8_t{0xDB}, std::uint8_t{0xC4},
+                          std::uint8_t{0x01}, std::uint8_t{0x7F}}) {
+    Blank_Screen(0x07);
+    auto renderer = Showing_Memory(codes);
+    for (int column = 0; column < 80; ++column) (*memory)[column] = pc::Cell{ch, 0x0F};
+    std::string glyph;
+    pc::Append_Utf8(glyph, pc::Cp437_To_Unicode(ch));
+    std::string all;
+    for (int i = 0; i < 80; ++i) all += glyph;
+    EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("97m") + all) << "character " << int{ch};
+  }
 }
 
 TEST_F(Screen_Renderer_Test, BlanksToTheEndOfARowAreErasedWhereTheErasesColourFits) {
