@@ -22,8 +22,8 @@ void Put_Text_At(std::uint8_t x, std::uint8_t y, std::uint8_t fore, std::uint8_t
 void Put_Text_Centred(std::uint8_t y, std::uint8_t fore, std::uint8_t back, const Text& text);
 void Clear_Area(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 std::uint8_t fore, std::uint8_t back);
-void Draw_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              std::uint8_t fore, std::uint8_t back, std::int16_t style);
+void Draw_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t fore,
+              std::uint8_t back, std::int16_t style);
 void Draw_Shadowed_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                        std::uint8_t fore, std::uint8_t back, std::int16_t style);
 void Paint_Attribute(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,

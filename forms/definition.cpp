@@ -170,8 +170,8 @@ void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::
   field.Value_Text = Load_Field_Text(id);
   Set_Mask(field, mask, "######");
   Int_Range range;
-  range.Int_Max = max != 0 && max >= min ? max : 32767;
-  range.Int_Min = min == 0 && max == 0 ? -32768 : min;
+  range.Int_Max = max != 0 && max >= min ? max : std::int16_t{32767};
+  range.Int_Min = min == 0 && max == 0 ? std::int16_t{-32768} : min;
   field.Range = range;
   End_Binding(id, field);
 }

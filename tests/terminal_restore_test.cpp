@@ -83,7 +83,7 @@ class Terminal_Restore : public ::testing::Test {
 volatile bool never = false;
 [[gnu::noinline]] int Overflow(volatile char* previous) {
   volatile char frame[1024];
-  frame[0] = previous != nullptr ? static_cast<char>(previous[0] + 1) : 0;
+  frame[0] = previous != nullptr ? static_cast<char>(previous[0] + 1) : char{0};
   if (never) return frame[0];
   return Overflow(frame) + frame[1];
 }

@@ -1,5 +1,6 @@
-# cpack -G DEB builds a Debian package holding the program and its manual page, with the
-# shared libraries it needs declared as dependencies.
+# cpack -G DEB builds a Debian package holding the program and its manual page, whose Depends
+# names exactly the packages of the shared libraries the program loads: once as dpkg-shlibdeps
+# finds them (where it is installed), once with the list the build writes for systems without it.
 #   bash package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -15,24 +16,43 @@ fail() {
   exit 1
 }
 
-(cd "$build" && cpack -G DEB -B "$scratch" >"$scratch/log" 2>&1) || fail "cpack: $(cat "$scratch/log")"
-package=$(ls "$scratch"/tabrino_*.deb) || fail "no package in $(ls "$scratch")"
-contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
-for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz; do
-  grep -qx -- "$path" <<<"$contents" || fail "$path not in the package: $contents"
-done
-# Every shared library the program loads comes from a package that Depends names.
-depends=$(dpkg-deb -f "$package" Depends)
-dpkg-deb -x "$package" "$scratch/root"
-needed=$(readelf -d "$scratch/root/usr/bin/tabrino" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[[ -n $needed ]] || fail "the packaged program needs no shared library?"
-for library in $needed; do
-  # The whole list is read (no early exit, which would break the pipe under pipefail).
-  path=$(ldconfig -p | awk -v l="$library" '$1 == l && !p { p = $NF } END { print p }')
-  owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | sed -n '1s/:.*//p') ||
-    owner=$(dpkg -S "$path" | sed -n '1s/:.*//p')
-  [[ -n $owner ]] || fail "no package owns $library ($path)"
-  tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -xF -- "$owner" >/dev/null || fail "$owner ($library) missing from Depends: $depends"
-done
-[[ $(dpkg-deb -f "$package" Package) == tabrino ]] || fail "wrong package name"
+# owners PROGRAM: the packages that hold the shared libraries PROGRAM loads, one a line, sorted.
+owners() {
+  local needed library path owner
+  needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [[ -n $needed ]] || fail "the packaged program needs no shared library?"
+  for library in $needed; do
+    # The whole list is read (no early exit, which would break the pipe under pipefail).
+    path=$(ldconfig -p | awk -v l="$library" '$1 == l && !p { p = $NF } END { print p }')
+    owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | sed -n '1s/:.*//p') ||
+      owner=$(dpkg -S "$path" | sed -n '1s/:.*//p')
+    [[ -n $owner ]] || fail "no package owns $library ($path)"
+    echo "$owner"
+  done | sort -u
+}
+
+# check_package NAME [CPACK_OPTION...]: builds the package into $scratch/NAME and checks it.
+check_package() {
+  local name=$1 out=$scratch/$1 package contents path depends expected
+  shift
+  (cd "$build" && cpack -G DEB -B "$out" "$@" >"$scratch/log" 2>&1) ||
+    fail "$name: cpack: $(cat "$scratch/log")"
+  package=$(ls "$out"/tabrino_*.deb) || fail "$name: no package in $(ls "$out")"
+  [[ $(dpkg-deb -f "$package" Package) == tabrino ]] || fail "$name: wrong package name"
+  contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
+  for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz; do
+    grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the package: $contents"
+  done
+  depends=$(dpkg-deb -f "$package" Depends)
+  dpkg-deb -x "$package" "$out/root"
+  expected=$(owners "$out/root/usr/bin/tabrino")
+  # Names without their version constraints, one a line, sorted.
+  [[ $(tr ',' '\n' <<<"$depends" | awk 'NF { print $1 }' | sort -u) == "$expected" ]] ||
+    fail "$name: Depends is \"$depends\"; the program loads libraries of: $(echo $expected)"
+}
+
+if command -v dpkg-shlibdeps >/dev/null; then
+  check_package shlibdeps
+fi
+check_package fallback -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF
 echo "PASS (package)"
