@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/terminal_terminfo.h"
 
@@ -59,18 +62,38 @@ void Read_Attribute_Codes(Renderer_Codes& codes, Colour_Depth depth) {
   codes.Moves_In_Standout = terminfo::Flag("msgr");
 }
 
-void Read_Movement_Codes(Renderer_Codes& codes) {
-  codes.Move_To = [cup = terminfo::String("cup")](int row, int column) {
-    return terminfo::Fill(cup, row, column);
+using Two_Parameter_Code = std::function<std::string(int, int)>;
+
+// tiparm formats with printf, and the renderer weighs hundreds of moves a frame: each code is
+// filled once for its parameters and kept (up to 16,384 of them; past that the store starts over).
+Two_Parameter_Code Remembered(Two_Parameter_Code fill) {
+  constexpr std::size_t Most_Kept = 1 << 14;
+  auto known = std::make_shared<std::unordered_map<std::uint64_t, std::string>>();
+  return [fill = std::move(fill), known](int first, int second) {
+    std::uint64_t key =
+        std::uint64_t{static_cast<std::uint32_t>(first)} << 32 | static_cast<std::uint32_t>(second);
+    auto found = known->find(key);
+    if (found != known->end()) return found->second;
+    if (known->size() >= Most_Kept) known->clear();
+    return known->emplace(key, fill(first, second)).first->second;
   };
+}
+
+void Read_Movement_Codes(Renderer_Codes& codes) {
+  codes.Move_To = Remembered([cup = terminfo::String("cup")](int row, int column) {
+    return terminfo::Fill(cup, row, column);
+  });
   codes.Home = terminfo::String("home");
   if (std::string hpa = terminfo::String("hpa"); !hpa.empty()) {
-    codes.Column_To = [hpa](int column) { return terminfo::Fill(hpa, column); };
+    codes.Column_To = [fill = Remembered([hpa](int column, int) {
+                         return terminfo::Fill(hpa, column);
+                       })](int column) { return fill(column, 0); };
   }
   if (std::string cuf = terminfo::String("cuf"); !cuf.empty()) {
     // One column to the right is a step of its own (cuf1), a byte shorter in most entries.
-    codes.Forward = [cuf, one = terminfo::String("cuf1")](int count) {
-      std::string code = terminfo::Fill(cuf, count);
+    auto fill = Remembered([cuf](int count, int) { return terminfo::Fill(cuf, count); });
+    codes.Forward = [fill, one = terminfo::String("cuf1")](int count) {
+      std::string code = fill(count, 0);
       return count == 1 && !one.empty() && one.size() < code.size() ? one : code;
     };
   }
