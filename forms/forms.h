@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -209,6 +210,8 @@ struct Form_State {
   // The input loop's run: set when the form ends, cleared by Enter_Form with the message save.
   bool Done = false;
   Message_Save_Area Message_Save;
+  // The input burst whose first refusal sounded (Error_Beep keeps the rest of it silent).
+  std::optional<std::uint32_t> Beeped_Burst;
 };
 
 // The engine-wide state, one for the whole program: the tables, the defaults for new fields
