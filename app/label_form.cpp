@@ -43,10 +43,10 @@ constexpr std::array<const char*, Field_Count> Help_Texts = {
 constexpr std::uint8_t Help_X = 12, Help_Y = 17, Help_Width = 57;
 
 void Set_Colours() {
-  if (Label_Settings.Is_Mono) {
-    Set_Form_Colours(15, 0, 0, 7, 15, 0);
-  } else {
+  if (Is_Colour_Display()) {
     Set_Form_Colours(15, 4, 11, 1, 15, 4);
+  } else {
+    Set_Form_Colours(15, 0, 0, 7, 15, 0);
   }
 }
 

@@ -13,9 +13,9 @@ constexpr std::int16_t Single_Frame_With_Shadow = 6;
 
 void Init_Labels() {
   Label_Settings_Record& s = Label_Settings;
-  s.Is_Mono = !Is_Colour_Display();
-  s.Help_Fg = s.Is_Mono ? 0 : 11;
-  s.Help_Bg = s.Is_Mono ? 7 : 1;
+  const bool mono = !Is_Colour_Display();
+  s.Help_Fg = mono ? 0 : 11;
+  s.Help_Bg = mono ? 7 : 1;
   s.Date = Today_Day();
   for (auto& line : s.Text_Line) line.Clear();
   s.Start_Num = 1;

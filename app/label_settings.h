@@ -6,9 +6,11 @@
 #include "dates/dates.h"
 #include "text/short_string.h"
 
-// The application's one record of state, for the whole run.
+// The application's one record of state, for the whole run: the values the label form binds,
+// the help colours chosen for the display kind, and whether the user asked to leave. The
+// display kind itself stays with the console (Is_Colour_Display); the printer channel's state
+// stays with printing.
 struct Label_Settings_Record {
-  bool Is_Mono = false;
   std::uint8_t Help_Fg = 11;
   std::uint8_t Help_Bg = 1;
   Short_String<16> Code;

@@ -21,9 +21,10 @@ constexpr Date_Format Label_Date_Format = 1;  // MM/DD/YY
 constexpr std::uint16_t Raw_Mode_Bit = 0x20;
 constexpr std::string_view Line_End = "\r\n";
 
-// A failed open surfaces at the first line; the report then names the open. A device that
-// came late (a FIFO whose reader arrived by the first line) took the line: the open is done.
-pc::Dos_Error printer_open_result = 0;
+// The program's one record of the open: it failed and no line has gone since. A failed open
+// surfaces at the first line; the report then names the open. A device that came late (a FIFO
+// whose reader arrived by the first line) took the line: the open is done.
+bool open_failed = false;
 
 // One printer line: margin, body and line end, built in place and written in one call.
 class Printer_Line {
@@ -46,11 +47,11 @@ class Printer_Line {
     pc::Machine& machine = pc::The_Machine();
     pc::Dos_Error error = machine.Write_Printer(bytes);
     if (error == 0) {
-      printer_open_result = 0;
+      open_failed = false;
       return;
     }
-    machine.Run_Time_Error(
-        error, printer_open_result != 0 ? pc::Printer_Open_Location : pc::Printer_Write_Location);
+    machine.Run_Time_Error(error,
+                           open_failed ? pc::Printer_Open_Location : pc::Printer_Write_Location);
   }
 
   // Room for the widest margin and the widest text, whatever the fitting gives.
@@ -74,7 +75,7 @@ Text First_Line_Body(const Text& code, const Text& date_field, int number) {
 
 void Open_Printer_Channel() {
   pc::Machine& machine = pc::The_Machine();
-  printer_open_result = machine.Open_Printer();
+  open_failed = machine.Open_Printer() != 0;
   std::uint16_t info = machine.Printer_Device_Info();
   machine.Set_Printer_Device_Info(static_cast<std::uint16_t>((info | Raw_Mode_Bit) & 0x00FF));
 }

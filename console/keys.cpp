@@ -4,9 +4,13 @@
 
 namespace {
 
-bool mouse_present = false;
-bool last_key_is_character = false;
-std::int16_t mouse_x_threshold = 0;
+// The mouse as Init_Keys found it, and what the last key was.
+struct Key_State {
+  bool Mouse_Present = false;
+  std::int16_t Mouse_X_Threshold = 0;
+  bool Last_Key_Is_Character = false;
+};
+Key_State state;
 
 void No_Idle() {}
 void No_Key_Change(Key_Code&) {}
@@ -42,8 +46,8 @@ Key_Code Poll_Mouse(pc::Machine& machine) {
   }
   if (row - 13 > 1) return keys::Mouse_Down;
   if (13 - row > 1) return keys::Mouse_Up;
-  if (column - 40 > mouse_x_threshold) return keys::Mouse_Right;
-  if (40 - column > mouse_x_threshold) return keys::Mouse_Left;
+  if (column - 40 > state.Mouse_X_Threshold) return keys::Mouse_Right;
+  if (40 - column > state.Mouse_X_Threshold) return keys::Mouse_Left;
   return key;
 }
 
@@ -71,18 +75,18 @@ Key_Read_Procedure Key_Read_Hook = No_Key_Change;
 
 void Init_Keys() {
   pc::Machine& machine = pc::The_Machine();
-  mouse_present = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
-  mouse_x_threshold = mouse_present ? 1 : 0;
+  state.Mouse_Present = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
+  state.Mouse_X_Threshold = state.Mouse_Present ? 1 : 0;
   Idle_Hook = No_Idle;
   Key_Read_Hook = No_Key_Change;
-  last_key_is_character = false;
+  state.Last_Key_Is_Character = false;
 }
 
 bool Mouse_Present() {
-  return mouse_present;
+  return state.Mouse_Present;
 }
 std::int16_t Mouse_X_Threshold() {
-  return mouse_x_threshold;
+  return state.Mouse_X_Threshold;
 }
 
 Key_Code Extended_Key_Code(std::uint8_t scan_code) {
@@ -101,10 +105,10 @@ Key_Code Get_Key() {
   pc::Machine& machine = pc::The_Machine();
   Key_Code key = 0;
   bool mouse_key = false;
-  if (mouse_present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
+  if (state.Mouse_Present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
   for (bool done = false; !done;) {
     if (Idle_Hook) Idle_Hook();
-    if (mouse_present) {
+    if (state.Mouse_Present) {
       key = Poll_Mouse(machine);
       mouse_key = key != 0;
     }
@@ -118,13 +122,13 @@ Key_Code Get_Key() {
     key = read.Code;
     is_character = read.Is_Character;
   }
-  last_key_is_character = is_character;
+  state.Last_Key_Is_Character = is_character;
   Key_Code before_hook = key;
   if (Key_Read_Hook) Key_Read_Hook(key);
-  if (key != before_hook) last_key_is_character = false;
+  if (key != before_hook) state.Last_Key_Is_Character = false;
   return key;
 }
 
 bool Last_Key_Is_Character() {
-  return last_key_is_character;
+  return state.Last_Key_Is_Character;
 }

@@ -3,6 +3,10 @@
 // Key input: ordinary keys as their character, extended keys as one byte, and the mouse's
 // movement and buttons as the pseudo-keys 128 to 133. A typed character and a key with the
 // same code are told apart by Last_Key_Is_Character.
+//
+// State: whether a mouse is present and the pointer's sideways threshold (both set by
+// Init_Keys), and whether the last key was a typed character, in keys.cpp behind Mouse_Present,
+// Mouse_X_Threshold and Last_Key_Is_Character. The two hooks below are the caller's to set.
 
 #include <cstdint>
 

@@ -1,6 +1,10 @@
 #pragma once
 
 // Direct output to the PC text screen: attributes, texts, filled areas, frames and shadows.
+//
+// State: the display kind Detect_Display found (colour or monochrome, and so the screen segment),
+// whether cells wait for a retrace, and the row count, in screen.cpp; callers ask
+// Is_Colour_Display, Screen_Segment, Retrace_Wait and Screen_Rows.
 
 #include <cstdint>
 

@@ -22,9 +22,13 @@ struct Window_Stack {
   int Count = 0;
 };
 
-Window_Stack stack;
-std::uint16_t window_status = 0;
-std::uint8_t shadow_colour = 7;
+// The layer's whole state: the stack, the last operation's status and the shadow colour.
+struct Window_State {
+  Window_Stack Stack;
+  std::uint16_t Status = 0;
+  std::uint8_t Shadow_Colour = 7;
+};
+Window_State windows;
 
 constexpr std::uint16_t Status_Done = 0, Status_Stack_Full = 2, Status_Memory_Short = 3;
 constexpr std::size_t Prompt_Cells = 80;
@@ -84,7 +88,7 @@ bool Is_Window_Shadow_Style(std::int16_t style) {
 // Saves the region under a window with the cursor, unless the stack or the memory is short.
 std::uint16_t Push_Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
   pc::Machine& machine = pc::The_Machine();
-  if (stack.Count == Max_Windows) return Status_Stack_Full;
+  if (windows.Stack.Count == Max_Windows) return Status_Stack_Full;
   if (machine.Largest_Free_Block() < sizeof(Window_Record)) return Status_Memory_Short;
   Region_Size size = Size_Of(x1, y1, x2, y2);
   if (machine.Largest_Free_Block() < size.Cells() * 2) return Status_Memory_Short;
@@ -96,27 +100,24 @@ std::uint16_t Push_Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std
   record->X2 = x2;
   record->Y2 = y2;
   Read_Cursor(record->Cursor_Column, record->Cursor_Row, record->Cursor_Start, record->Cursor_End);
-  stack.Records[stack.Count++] = std::move(record);
+  windows.Stack.Records[windows.Stack.Count++] = std::move(record);
   return Status_Done;
 }
 
 }  // namespace
 
 void Init_Windows() {
-  window_status = Status_Done;
-  shadow_colour = 7;
-  for (auto& record : stack.Records) record.reset();
-  stack.Count = 0;
+  windows = Window_State{};
 }
 
 std::uint16_t Window_Status() {
-  return window_status;
+  return windows.Status;
 }
 std::uint8_t Shadow_Colour() {
-  return shadow_colour;
+  return windows.Shadow_Colour;
 }
 int Open_Window_Count() {
-  return stack.Count;
+  return windows.Stack.Count;
 }
 
 void Save_Region(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
@@ -152,20 +153,20 @@ void Open_Window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
   int save_x1 = left_shadow ? x1 - 1 : x1;
   int save_x2 = window_shadow ? x2 + 1 : x2;
   int save_y2 = window_shadow || left_shadow ? y2 + 1 : y2;
-  window_status = Push_Window(U8(save_x1), U8(y1), U8(save_x2), U8(save_y2));
+  windows.Status = Push_Window(U8(save_x1), U8(y1), U8(save_x2), U8(save_y2));
   if (!window_shadow) {
     Draw_Shadowed_Box(x1, y1, x2, y2, fore, back, style);
     return;
   }
   Draw_Shadowed_Box(x1, y1, x2, y2, fore, back, static_cast<std::int16_t>((style & 0xFF) - 5));
-  Paint_Attribute(U8(x1 + 1), U8(y2 + 1), U8(x2 + 1), U8(y2 + 1), shadow_colour, 0);
-  Paint_Attribute(U8(x2 + 1), U8(y1 + 1), U8(x2 + 1), U8(y2 + 1), shadow_colour, 0);
+  Paint_Attribute(U8(x1 + 1), U8(y2 + 1), U8(x2 + 1), U8(y2 + 1), windows.Shadow_Colour, 0);
+  Paint_Attribute(U8(x2 + 1), U8(y1 + 1), U8(x2 + 1), U8(y2 + 1), windows.Shadow_Colour, 0);
 }
 
 void Close_Window() {
-  window_status = Status_Done;
-  if (stack.Count == 0) return;
-  std::unique_ptr<Window_Record> record = std::move(stack.Records[--stack.Count]);
+  windows.Status = Status_Done;
+  if (windows.Stack.Count == 0) return;
+  std::unique_ptr<Window_Record> record = std::move(windows.Stack.Records[--windows.Stack.Count]);
   Restore_Region(record->X1, record->Y1, record->X2, record->Y2, record->Saved_Cells.data());
   pc::The_Machine().Set_Cursor_Position(U8(record->Cursor_Column - 1), U8(record->Cursor_Row - 1));
   Set_Cursor_Shape(record->Cursor_Start, record->Cursor_End);
@@ -176,15 +177,15 @@ std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
   Screen_Text message = text;
   int length = static_cast<int>(message.Length());
   if (x == 0) x = static_cast<std::int16_t>(39 - length / 2);
-  int windows_before = stack.Count;
+  int windows_before = windows.Stack.Count;
   Open_Window(x, y, static_cast<std::int16_t>(x + length + 1), static_cast<std::int16_t>(y + 2),
               fore, back, style);
-  bool saved = stack.Count > windows_before;
+  bool saved = windows.Stack.Count > windows_before;
   Put_Text_At(U8(x + 1), U8(y + 1), fore, back, message);
   Key_Code key = Get_Key();
   // A box that could not save what lay beneath must not close an older window instead.
   if (saved) Close_Window();
-  window_status = Status_Done;
+  windows.Status = Status_Done;
   return key;
 }
 
@@ -198,7 +199,7 @@ std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
   Put_Text_At(U8(x), U8(y), fore, back, question);
   Key_Code key = Get_Key();
   Restore_Region(U8(x), U8(y), U8(x + length - 1), U8(y), saved.data());
-  window_status = Status_Done;
+  windows.Status = Status_Done;
   return key;
 }
 

@@ -13,11 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "console/keys.h"
 #include "dates/dates.h"
+#include "platform/pc.h"
 #include "text/number_text.h"
 #include "text/short_string.h"
 
@@ -186,6 +188,13 @@ struct Default_Rule_Set {
   bool Advance_When_Full = false;
 };
 
+// The cells under the current field's message, and where they came from.
+struct Message_Save_Area {
+  std::array<pc::Cell, pc::Columns> Cells{};
+  std::uint8_t X1 = 0, X2 = 0, Y = 0;
+  bool Saved = false;
+};
+
 struct Form_State {
   std::uint8_t Active_Table = 1;
   bool Tables_Created = false;
@@ -198,9 +207,15 @@ struct Form_State {
   Default_Rule_Set Default_Rules;
   Character_Set Default_Allowed = No_Restriction;
   Character_Set Default_Refused = No_Restriction;
+  // The input loop's run: set when the form ends, cleared by Enter_Form with the message save.
+  bool Done = false;
+  Message_Save_Area Message_Save;
+  // The input burst whose first refusal sounded (Error_Beep keeps the rest of it silent).
+  std::optional<std::uint32_t> Beeped_Burst;
 };
 
-// The engine-wide state, one for the whole program.
+// The engine-wide state, one for the whole program: the tables, the defaults for new fields
+// and the run of the input loop. No file of the engine keeps state of its own beside it.
 extern Form_State Form;
 
 // --- Reaching the records. Active_Form_Table and Field_Of are for code that has already

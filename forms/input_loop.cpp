@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::uint8_t Refresh_Field = 1, Refresh_All = 2, Refresh_All_And_End = 99;
 
-// The cells under the current field's message, and where they came from.
-struct Message_Save_Area {
-  std::array<pc::Cell, pc::Columns> Cells{};
-  std::uint8_t X1 = 0, X2 = 0, Y = 0;
-  bool Saved = false;
-};
-
-bool form_done = false;
-Message_Save_Area message_save;
-
 Form_Table& Table() {
   return Active_Form_Table();
 }
@@ -91,7 +81,7 @@ void Enter_Field(Field_ID field) {
     Call_Field_Hook(table.Enter_Hook, field, refresh);
     if (!Is_Field(field)) field = table.Current_Field;
     Handle_Refresh(refresh);
-    if (form_done) return;
+    if (Form.Done) return;
   } while (field != table.Current_Field);
 }
 
@@ -154,7 +144,7 @@ void Toggle_Insert_Mode() {
 
 void Refuse_Or_Leave(bool leave) {
   if (leave) {
-    form_done = true;
+    Form.Done = true;
   } else {
     Error_Beep();
   }
@@ -249,23 +239,23 @@ bool Is_Control_Key(Key_Code key) {
 }
 
 bool Form_Done() {
-  return form_done;
+  return Form.Done;
 }
 
 void Enter_Form(Field_ID start_field) {
   if (Find_Form_Table() == nullptr) Report_Form_Error(0, Missing_Table_Error);
-  form_done = false;
-  message_save.Saved = false;
+  Form.Done = false;
+  Form.Message_Save.Saved = false;
   Form_Table& table = Table();
   // Without fields there is nothing to enter: the form ends before its first key step.
   if (!table.Fields_Created) {
-    form_done = true;
+    Form.Done = true;
     return;
   }
   if (!table.All_Shown) Show_All_Fields();
   if (!Is_Field(start_field)) start_field = 1;
   Enter_Field(start_field);
-  if (form_done) return;
+  if (Form.Done) return;
   Show_Current_Field();
   Form.First_Key_Pending = true;
   Call_Insert_Hook();
@@ -273,7 +263,7 @@ void Enter_Form(Field_ID start_field) {
 
 void Run_Form(Field_ID start_field) {
   Enter_Form(start_field);
-  while (!form_done) Key_Step();
+  while (!Form.Done) Key_Step();
 }
 
 void Key_Step() {
@@ -299,7 +289,7 @@ void Key_Step() {
     if (key != 0 || character) Error_Beep();
     return;
   }
-  if ((key != 0 || character) && !form_done) Dispatch(key, character);
+  if ((key != 0 || character) && !Form.Done) Dispatch(key, character);
 
   Field_Record& current = Current();
   Draw_Field_Active(table.Current_Field);
@@ -327,14 +317,14 @@ void Move_To_Field(Field_ID target) {
     target = field;
   }
   Handle_Refresh(refresh);
-  if (form_done) return;
+  if (Form.Done) return;
   if (target == 0) {
-    form_done = true;  // a link of 0 ends the form
+    Form.Done = true;  // a link of 0 ends the form
     return;
   }
   if (target > table.Field_Count) target = table.Current_Field;
   Enter_Field(target);
-  if (form_done || !Is_Field(table.Current_Field)) return;
+  if (Form.Done || !Is_Field(table.Current_Field)) return;
   Show_Current_Field();
 }
 
@@ -351,7 +341,7 @@ void Handle_Refresh(Refresh_Code code) {
       break;
     case Refresh_All_And_End:
       Show_All_Fields();
-      form_done = true;
+      Form.Done = true;
       break;
     default:
       break;
@@ -364,7 +354,7 @@ void Finish_Form() {
   Validate_Field(table.Current_Field, status);
   if (status != 0) return;
   Store_Field(table.Current_Field);
-  form_done = true;
+  Form.Done = true;
 }
 
 void Clear_Field(Field_ID id) {
@@ -476,21 +466,21 @@ void Show_Field_Message() {
   Field_Record& field = Current();
   int length = static_cast<int>(field.Message_Text.Length());
   if (field.Message_X == 0) field.Message_X = U8((pc::Columns - length) / 2);
-  message_save.Saved = false;
+  Form.Message_Save.Saved = false;
   int x1 = std::max<int>(field.Message_X, 1);
   int y = field.Message_Y;
   if (x1 > pc::Columns || y < 1 || y > Screen_Rows()) return;
   int x2 = std::min(x1 + length, pc::Columns);
-  message_save = {{}, U8(x1), U8(x2), U8(y), true};
-  Save_Region(U8(x1), U8(y), U8(x2), U8(y), message_save.Cells.data());
+  Form.Message_Save = {{}, U8(x1), U8(x2), U8(y), true};
+  Save_Region(U8(x1), U8(y), U8(x2), U8(y), Form.Message_Save.Cells.data());
   Screen_Text text = field.Message_Text;
   text.Truncate(static_cast<std::size_t>(pc::Columns - x1 + 1));
   Put_Text_At(U8(x1), U8(y), table.Message_Fg, table.Message_Bg, text);
 }
 
 void Hide_Field_Message() {
-  if (!message_save.Saved) return;
-  const Message_Save_Area& save = message_save;
+  if (!Form.Message_Save.Saved) return;
+  const Message_Save_Area& save = Form.Message_Save;
   Restore_Region(save.X1, save.Y, save.X2, save.Y, save.Cells.data());
-  message_save.Saved = false;
+  Form.Message_Save.Saved = false;
 }

@@ -163,14 +163,13 @@ void Error_Beep() {
   pc::Machine& machine = pc::The_Machine();
   // In a burst (a paste, a key held down) the first refusal sounds, without the wait, and the
   // others are silent, so that the keys after them are not held up.
-  static std::optional<std::uint32_t> burst_sounded;
   std::uint32_t burst = machine.Burst_Number();
-  if (burst_sounded == burst) return;
+  if (Form.Beeped_Burst == burst) return;
   bool more_waiting = machine.Input_Waiting();
   machine.Tone_On(Beep_Hertz);
   if (!more_waiting) machine.Wait_Ms(Beep_Ms);
   machine.Tone_Off();
-  if (more_waiting) burst_sounded = burst;
+  if (more_waiting) Form.Beeped_Burst = burst;
 }
 
 Key_Code Invalid_Number_Message() {

@@ -189,7 +189,6 @@ class Label_Form_Fields : public Form_Masks {
     }
     Label_Settings_Record& settings = Label_Settings;
     settings = Label_Settings_Record{};
-    settings.Is_Mono = mono;
     settings.Code = "ab-7";
     settings.Date = Date_Text_To_Day("12/22/26", 1);
     settings.Start_Num = 0;  // blank when zero

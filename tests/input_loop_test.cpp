@@ -890,6 +890,32 @@ TEST_F(Input_Loop, FieldMessageOffTheScreenIsNotShown) {
   EXPECT_EQ(machine.Visible_Memory()[29 * 80 + 9], before[29 * 80 + 9]);
 }
 
+// The first run ends with its message up; the second must neither start done nor put that
+// message's saved cells back over what the caller drew since.
+TEST_F(Input_Loop, SecondRunStartsNotDoneAndWithoutTheFirstRunsMessageCells) {
+  Three_Fields();
+  Field(1).Message_Text = "first";
+  Field(1).Message_X = 0;
+  Field(1).Message_Y = 20;
+  machine.Push_Key(keys::Esc);
+  Run_Form(1);
+  ASSERT_TRUE(Form_Done());
+  ASSERT_EQ(machine.Row_Text(20).substr(36, 5), "first");
+
+  Put_Text_At(1, 20, 7, 0, "drawn between the runs");
+  const std::string row_20 = machine.Row_Text(20);
+  Field(1).Message_X = 81;  // no message in the second run
+  machine.Push_Text("7");
+  machine.Push_Key(keys::Esc);
+  Enter_Form(1);
+  EXPECT_FALSE(Form_Done());
+  Hide_Field_Message();
+  EXPECT_EQ(machine.Row_Text(20), row_20);
+  while (!Form_Done()) Key_Step();
+  EXPECT_EQ(machine.Keys_Left(), 0u);
+  EXPECT_EQ(Form.Last_Key, keys::Esc);
+}
+
 TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
   Three_Fields();
   number = 12;

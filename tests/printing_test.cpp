@@ -203,6 +203,17 @@ TEST_F(Printing, FailedOpenSurfacesAtTheFirstLineWithTheOpenNumber) {
   EXPECT_EQ(Machine().Standard_Output(), "Runtime error 3 at 0001:0000.\n");
 }
 
+// As in a second start-up in one process: the failure of the earlier open is not carried over.
+TEST_F(Printing, AGoodOpenAfterAFailedOneReportsALaterFailureAtTheWrite) {
+  Machine().Fail_Printer_Open(5);
+  Label_Settings.Text_Line[0] = "";
+  ASSERT_EQ(Print(), std::nullopt);
+  Fresh_Start();
+  Machine().Fail_Printer_Write(0, 159);
+  EXPECT_EQ(Print(), 159);
+  EXPECT_EQ(Machine().Standard_Output(), "Runtime error 159 at 0001:0001.\n");
+}
+
 TEST_F(Printing, FailedOpenIsSilentWhenNothingIsPrinted) {
   Machine().Fail_Printer_Open(5);
   Label_Settings.Text_Line[0] = "";

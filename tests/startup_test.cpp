@@ -69,7 +69,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
       EXPECT_EQ(exit.Code, 0);
     }
     const Label_Settings_Record& s = Label_Settings;
-    EXPECT_EQ(s.Is_Mono, c.Is_Mono);
+    EXPECT_EQ(Is_Colour_Display(), !c.Is_Mono);
     EXPECT_EQ(s.Help_Fg, c.Help_Fg);
     EXPECT_EQ(s.Help_Bg, c.Help_Bg);
     EXPECT_EQ(s.Date, 46376) << "22 December 2026, counted in days after 1 January 1900";

@@ -130,6 +130,22 @@ TEST_F(Windows, ClosingBringsBackTheCursorPositionAndShape) {
   Expect_Same(machine.Visible_Memory(), original);
 }
 
+// As in a second start-up in one process: a full stack from before is emptied.
+TEST_F(Windows, InitWindowsEmptiesAFullStack) {
+  for (int i = 0; i <= Max_Windows; ++i) Open_Window(2, 2, 30, 8, 15, 1, 6);
+  ASSERT_EQ(Window_Status(), 2);
+  machine.Visible_Memory() = original;
+  Init_Windows();
+  EXPECT_EQ(Open_Window_Count(), 0);
+  EXPECT_EQ(Window_Status(), 0);
+  EXPECT_EQ(Shadow_Colour(), 7);
+  Close_Window();  // nothing left to put back
+  Expect_Same(machine.Visible_Memory(), original);
+  Open_Window(2, 2, 30, 8, 15, 1, 6);
+  EXPECT_EQ(Window_Status(), 0);
+  EXPECT_EQ(Open_Window_Count(), 1);
+}
+
 TEST_F(Windows, TheEleventhWindowIsDrawnButNotSaved) {
   // Ten nested windows within columns 2 to 58 and rows 2 to 18.
   for (int i = 0; i < Max_Windows; ++i) {
