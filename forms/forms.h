@@ -260,6 +260,8 @@ void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::
                     std::int16_t max);
 void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, const Text& mask,
                      Day_Number min, Day_Number max);
+// The number bindings' range: a Max of 0 or below Min gives the type's highest value, and Min
+// and Max both 0 the type's whole range.
 void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std::uint16_t min,
                      std::uint16_t max);
 void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
