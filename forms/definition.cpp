@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include "console/screen.h"
 #include "forms/forms.h"
 
@@ -27,6 +30,23 @@ const char* Default_Date_Mask(Date_Format format) {
   }
 }
 
+// A real's text carries at most 12 significant digits and at most 11 decimals.
+constexpr std::uint8_t Real_Digits = 12;
+constexpr std::uint8_t Most_Real_Decimals = 11;
+
+// Room for a sign and every digit a real's text carries. With 2 decimals the point is typed, so
+// it takes a position of its own; with other decimals the mask holds it as a literal.
+Text Default_Real_Mask(std::uint8_t decimals) {
+  constexpr std::uint8_t Sign_And_Digits = Real_Digits + 1;
+  if (decimals == 0) return Repeat_Char(Sign_And_Digits, '#');
+  if (decimals == 2) return Repeat_Char(Sign_And_Digits + 1, '#');
+  const std::uint8_t places = std::min(decimals, Most_Real_Decimals);
+  Text mask = Repeat_Char(static_cast<std::uint8_t>(Sign_And_Digits - places), '#');
+  mask.Append('.');
+  mask.Append(Repeat_Char(places, '#').View());
+  return mask;
+}
+
 // The steps every binding shares before its initial text: the type, the rules, the variable.
 Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref variable) {
   Check_Field_ID(id);
@@ -44,6 +64,9 @@ void Set_Mask(Field_Record& field, const Text& mask, const char* default_mask) {
   } else if (default_mask != nullptr) {
     field.Mask = default_mask;
   }
+}
+void Set_Mask(Field_Record& field, const Text& mask, const Text& default_mask) {
+  field.Mask = mask.Empty() ? default_mask : mask;
 }
 
 void End_Binding(Field_ID id, Field_Record& field) {
@@ -190,5 +213,52 @@ void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, cons
   range.Date_Min = min;
   range.Date_Format = format;
   field.Range = range;
+  End_Binding(id, field);
+}
+
+void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std::uint16_t min,
+                     std::uint16_t max) {
+  Field_Record& field = Begin_Binding(id, Word_Type, &variable);
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, mask, "#####");
+  Word_Range range;
+  range.Word_Max = max != 0 && max >= min ? max : std::uint16_t{65535};
+  range.Word_Min = min;
+  field.Range = range;
+  End_Binding(id, field);
+}
+
+void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
+                     std::int32_t max) {
+  using Limits = std::numeric_limits<std::int32_t>;
+  Field_Record& field = Begin_Binding(id, Long_Type, &variable);
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, mask, "###########");
+  Long_Range range;
+  range.Long_Max = max != 0 && max >= min ? max : Limits::max();
+  range.Long_Min = min == 0 && max == 0 ? Limits::min() : min;
+  field.Range = range;
+  End_Binding(id, field);
+}
+
+void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const Text& mask, Real min,
+                     Real max) {
+  using Limits = std::numeric_limits<Real>;
+  Field_Record& field = Begin_Binding(id, Real_Type, &variable);
+  field.Decimals = decimals;  // before the text, which is written with them
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, mask, Default_Real_Mask(decimals));
+  Real_Range range;
+  range.Real_Max = max != 0 && max >= min ? max : Limits::max();
+  range.Real_Min = min == 0 && max == 0 ? Limits::lowest() : min;
+  field.Range = range;
+  End_Binding(id, field);
+}
+
+void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
+  Field_Record& field = Begin_Binding(id, Yes_No_Type, &variable);
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, mask, "&");
+  field.Range = No_Range{};
   End_Binding(id, field);
 }

@@ -275,6 +275,17 @@ void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::
                     std::int16_t max);
 void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, const Text& mask,
                      Day_Number min, Day_Number max);
+// The number bindings' range: a Max of 0 or below Min gives the type's highest value, and Min
+// and Max both 0 the type's whole range.
+void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std::uint16_t min,
+                     std::uint16_t max);
+void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
+                     std::int32_t max);
+// Set_Field_Options then gives the real its entry rules: unless it has 0 or 2 decimals it fills
+// from the right and the mask's point stands for the typed one.
+void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const Text& mask, Real min,
+                     Real max);
+void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask);
 
 // --- Masks, field text and display.
 bool Is_Mask_Char(std::uint8_t ch);  // "!", "#", "&", "*", "@"
