@@ -12,7 +12,7 @@ Code_Help="Enter a code to match your filing system."
 program_modes_on() { [[ "$(pane_mode mouse_any_flag) $(pane_mode keypad_flag)" == "1 1" ]]; }
 # wait_for_program_modes: mouse reporting and keypad mode on, as the program sets them up.
 wait_for_program_modes() {
-  wait_until "mouse reporting and keypad mode not on: $(pane_modes)" program_modes_on
+  wait_until "mouse reporting and keypad mode never went on" program_modes_on
 }
 expect_shell_modes() {
   [[ $(pane_modes) == "$Fresh_Pane_Modes" ]] ||

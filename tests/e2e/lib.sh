@@ -306,6 +306,12 @@ expect_cursor() {
 pane_modes() {
   tm display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_all_flag} #{mouse_button_flag} #{mouse_standard_flag} #{wrap_flag} #{insert_flag} #{origin_flag}'
 }
+# mouse_reporting_on: any-event mouse reporting with SGR coordinates, as the program sets it.
+mouse_reporting_on() {
+  local any sgr
+  read -r _ _ _ _ any sgr _ <<<"$(pane_modes)"
+  [[ $any == 1 && $sgr == 1 ]]
+}
 # A fresh pane's modes: main screen, cursor shown, normal keypad, no mouse, wrapping on.
 Fresh_Pane_Modes="0 1 0 0 0 0 0 0 0 1 0 0"
 

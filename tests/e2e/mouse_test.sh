@@ -3,19 +3,13 @@
 # the form, a click of the left button is Tab and one of the right button is Esc.
 source "$(dirname "$0")/lib.sh" "$1"
 
-mouse_reporting_on() {
-  local any sgr
-  read -r _ _ _ _ any sgr _ <<<"$(pane_modes)"
-  [[ $any == 1 && $sgr == 1 ]]
-}
-
 # click BUTTON: press and release at column 40, row 13, in one write, so that no scheduling gap
 # between them can reach the 200 ms after which a held button repeats.
 click() { send_bytes $'\e[<'"$1"$';40;13M\e[<'"$1"$';40;13m'; }
 
 start_program tmux-256color
 wait_for_text " PRESS A KEY TO CONTINUE "
-wait_until "mouse reporting not on (modes $(pane_modes))" mouse_reporting_on
+wait_until "mouse reporting never went on" mouse_reporting_on
 
 # Motion with no button held (32 + 3): one cell right is inside the dead zone and gives no
 # key; then two cells left closes the box.
