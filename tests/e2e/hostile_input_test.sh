@@ -8,14 +8,18 @@ paste_file() {
   tm paste-buffer -r -d -b hostile -t e2e
 }
 
-# 2 MiB of ESC [ 1 ; 1 ; ... with no final byte, then, once the program has read it all, a
-# key: the key closes the box at once (the flood costs the decoder milliseconds, not seconds).
+# 2 MiB of ESC [ 1 ; 1 ; ... with no final byte, then, once the program has read it all and
+# after a pause, a key: the key closes the box at once (the flood costs the decoder
+# milliseconds, not seconds).
 case_flood_then_key() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
   python3 -c 'import sys; sys.stdout.buffer.write(b"\x1b[" + b"1;" * (1 << 20))' >"$E2E_DIR/flood"
   paste_file "$E2E_DIR/flood"
   wait_for_idle "$(program_pid)"
+  # A deliberate pause past the Esc delay (100 ms), which ends the unfinished sequence, so
+  # that the key is not taken for its final byte.
+  sleep 0.2
   send_keys x
   expect_key_box_gone 3
   leave_program
