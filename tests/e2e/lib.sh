@@ -187,13 +187,14 @@ send_bytes() { tm send-keys -t e2e -l "$1"; }
 
 program_pid() { cat "$E2E_DIR/pid"; }
 
-# wait_for_file NAME: until $E2E_DIR/NAME exists.
 file_filled() { [[ -s $E2E_DIR/$1 ]]; }
+# wait_for_file NAME: until $E2E_DIR/NAME exists and is not empty.
 wait_for_file() { wait_until "$1 never appeared" file_filled "$1"; }
 
 # expect_gone_within PID MILLISECONDS: the process has ended (or is a zombie) within the time.
 expect_gone_within() {
-  until_within "$2" process_gone "$1" || fail "process $1 still there ($(process_state "$1")) after $2 ms"
+  until_within "$2" process_gone "$1" ||
+    fail "process $1 still there ($(process_state "$1")) after $2 ms"
 }
 
 # process_state PID: its state letter (R, S, T, Z), or nothing once it has gone.
@@ -251,15 +252,15 @@ expect_running() {
   ! process_gone "$(program_pid)" || fail "$1 ended the program"
 }
 
-# wait_for_screen TEXT [WHAT]: until the whole screen reads TEXT; WHAT is the failure.
 screen_is() { [[ $(screen_text) == "$1" ]]; }
+# wait_for_screen TEXT [WHAT]: until the whole screen reads TEXT; WHAT is the failure.
 wait_for_screen() { wait_until "${2:-the screen was not drawn again as it was}" screen_is "$1"; }
 
 Key_Box=" PRESS A KEY TO CONTINUE "
 
+key_box_closed() { [[ $(row_text 19 28 52) != "$Key_Box" ]]; }
 # expect_key_box_gone [SECONDS]: the start-up key box closes (the program then shows the form,
 # or says "Bye!").
-key_box_closed() { [[ $(row_text 19 28 52) != "$Key_Box" ]]; }
 expect_key_box_gone() {
   until_within $((${1:-$E2E_TIMEOUT} * 1000)) key_box_closed ||
     fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
