@@ -28,11 +28,8 @@ expect_text 12 "$x" "$x" "└"
 expect_style 11 $((x + 1)) $((x + ${#message})) "15 1 -"
 
 send_keys Escape
-deadline=$((SECONDS + E2E_TIMEOUT))
-while screen_text | grep -qF -- "$message"; do
-  ((SECONDS < deadline)) || fail "the message did not close"
-  sleep 0.1
-done
+message_closed() { ! screen_shows "$message"; }
+wait_until "the message did not close" message_closed
 expect_text 8 60 61 "5 "
 expect_text 11 10 10 "│"
 expect_cursor 61 8
@@ -45,11 +42,8 @@ wait_for_text "$question"
 expect_text 24 1 80 "$(printf '%20s%s%21s' '' "$question" '')"
 expect_style 24 1 80 "15 1 -"
 send_bytes n
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [[ $(row_text 24) == "$row_24" ]]; do
-  ((SECONDS < deadline)) || fail "row 24 did not come back"
-  sleep 0.1
-done
+row_24_back() { [[ $(row_text 24) == "$row_24" ]]; }
+wait_until "row 24 did not come back" row_24_back
 expect_text 8 60 61 "5 "
 
 send_keys Escape

@@ -53,11 +53,9 @@ expect_text 14 24 53 "fourth                        "
 
 send_keys F10
 wait_for_text "$Code_Help"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until cmp -s "$E2E_DIR/LPT1" <(expected_labels); do
-  ((SECONDS < deadline)) || fail "LPT1 holds $(od -c "$E2E_DIR/LPT1" | head -20)"
-  sleep 0.1
-done
+labels_printed() { cmp -s "$E2E_DIR/LPT1" <(expected_labels); }
+until_within $((E2E_TIMEOUT * 1000)) labels_printed ||
+  fail "LPT1 holds $(od -c "$E2E_DIR/LPT1" | head -20)"
 
 # The form is back in Code, with the values just entered.
 expect_text 6 24 39 "AB12            "

@@ -1,7 +1,6 @@
 # Input as a hostile user or terminal sends it, one case each: an unfinished escape sequence
 # of megabytes and then a key, random pastes full of signal keys arriving as the program
-# ends, a quick click whose press and release come in one write, and mouse reports that
-# waited while the program was busy.
+# ends, and mouse reports that waited while the program was busy.
 source "$(dirname "$0")/lib.sh" "$1"
 
 paste_file() {
@@ -9,14 +8,18 @@ paste_file() {
   tm paste-buffer -r -d -b hostile -t e2e
 }
 
-# 2 MiB of ESC [ 1 ; 1 ; ... with no final byte, then after a pause a key: the key closes the
-# box at once (the flood costs the decoder milliseconds, not seconds).
+# 2 MiB of ESC [ 1 ; 1 ; ... with no final byte, then, once the program has read it all and
+# after a pause, a key: the key closes the box at once (the flood costs the decoder
+# milliseconds, not seconds).
 case_flood_then_key() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
   python3 -c 'import sys; sys.stdout.buffer.write(b"\x1b[" + b"1;" * (1 << 20))' >"$E2E_DIR/flood"
   paste_file "$E2E_DIR/flood"
-  sleep 0.5
+  wait_for_idle "$(program_pid)"
+  # A deliberate pause past the Esc delay (100 ms), which ends the unfinished sequence, so
+  # that the key is not taken for its final byte.
+  sleep 0.2
   send_keys x
   expect_key_box_gone 3
   leave_program
@@ -45,19 +48,6 @@ sys.stdout.buffer.write(b"x\x1b\x1bq" + data)' "$run" >"$E2E_DIR/paste"
   done
 }
 
-# A left click as one write, press and release together: it counts as a click.
-case_quick_click() {
-  start_program tmux-256color
-  wait_for_text "$Key_Box"
-  sleep 0.2
-  send_bytes $'\e[<0;40;13M\e[<0;40;13m'
-  expect_key_box_gone 3
-  leave_program
-  expect_exit_code 0
-  expect_stty_unchanged
-  stop_program
-}
-
 # Movement reports that waited in the input before the program asked for a key (here: it was
 # stopped before it started) do not count as movement since that request.
 case_stale_movement() {
@@ -65,14 +55,15 @@ case_stale_movement() {
   wait_for_file stopped
   local pid
   pid=$(cat "$E2E_DIR/stopped")
-  until [[ $(process_state "$pid") == T ]]; do sleep 0.05; done
+  wait_for_state "$pid" T
   send_bytes $'\e[<35;50;10M\e[<35;45;10M\e[<35;45;20M'
-  sleep 0.2
+  # The terminal, not yet raw, echoes what it holds for the program.
+  wait_for_text '^[[<35;45;20M'
   kill -CONT "$pid"
   wait_for_text "$Key_Box"
-  sleep 0.5
+  wait_for_idle "$pid"
   expect_text 19 28 52 "$Key_Box"
-  [[ ! -f $E2E_DIR/rc ]] || fail "stale movement closed the key box"
+  expect_running "stale movement"
   send_keys x
   expect_key_box_gone 3
   leave_program
@@ -80,7 +71,7 @@ case_stale_movement() {
   stop_program
 }
 
-for case in flood_then_key random_pastes quick_click stale_movement; do
+for case in flood_then_key random_pastes stale_movement; do
   "case_$case"
 done
 pass

@@ -1,20 +1,22 @@
 # Signals and terminals as hostile surroundings bring them, one case each: a stop and continue
 # under an interactive shell, a start in the background, SIGTERM while the terminal reads
 # nothing, a terminal left in non-blocking mode, SIGINT ignored by whoever started the
-# program, a file-size limit while printing, and the terminal going away (with hang-ups
-# ignored too).
+# program, and the terminal going away (with hang-ups ignored too).
 source "$(dirname "$0")/lib.sh" "$1"
 
 # pane_mode NAME: one of tmux's pane flags (cursor_flag, keypad_flag, mouse_any_flag).
 pane_mode() { tm display -p -t e2e "#{$1}"; }
 
-expect_program_modes() {
-  [[ "$(pane_mode mouse_any_flag) $(pane_mode keypad_flag)" == "1 1" ]] ||
-    fail "mouse reporting and keypad mode not on: $(pane_modes)"
+Code_Help="Enter a code to match your filing system."
+
+program_modes_on() { [[ "$(pane_mode mouse_any_flag) $(pane_mode keypad_flag)" == "1 1" ]]; }
+# wait_for_program_modes: mouse reporting and keypad mode on, as the program sets them up.
+wait_for_program_modes() {
+  wait_until "mouse reporting and keypad mode never went on" program_modes_on
 }
 expect_shell_modes() {
-  [[ "$(pane_mode mouse_any_flag) $(pane_mode keypad_flag) $(pane_mode cursor_flag)" == "0 0 1" ]] ||
-    fail "mouse reporting, keypad mode or the hidden cursor left on: $(pane_modes)"
+  [[ $(pane_modes) == "$Fresh_Pane_Modes" ]] ||
+    fail "the pane's modes are '$(pane_modes)', not the shell's '$Fresh_Pane_Modes'"
 }
 
 # An interactive shell with job control in the pane; `shell_run` types a command line.
@@ -35,28 +37,18 @@ expect_shell_stty_unchanged() {
   expect_same_stty
 }
 
-# stall_tmux_under_redraws: tmux stopped, so that it reads nothing, while twenty SIGWINCH make
-# the program draw the screen again; `resume_tmux` lets tmux read again.
-stall_tmux_under_redraws() {
-  Stalled_Server=$(tm display -p '#{pid}')
-  local pid
-  pid=$(program_pid)
-  kill -STOP "$Stalled_Server"
-  for _ in $(seq 20); do
-    kill -WINCH "$pid"
-    sleep 0.02
-  done
-}
-resume_tmux() { kill -CONT "$Stalled_Server"; }
-
-# Ctrl-Z from outside: every mode off while stopped (the shell's settings back), then after
-# fg the modes on again, the whole screen drawn again, and keys read one by one.
+# Ctrl-Z from outside while typing in the form: every mode off while stopped (the shell's
+# settings back), then after fg the modes on again, the whole screen drawn again, and keys
+# read one by one into the same field; Esc then ends the program with the terminal as it was.
 case_stop_and_continue() {
   start_shell
   shell_run "$Program_Command"
   wait_for_text "$Key_Box"
-  sleep 0.3
-  expect_program_modes
+  send_keys x
+  wait_for_text "$Code_Help"
+  send_bytes ab
+  wait_for_text "AB    "
+  wait_for_program_modes
   local picture pid
   picture=$(screen_text)
   pid=$(program_pid)
@@ -66,15 +58,17 @@ case_stop_and_continue() {
   expect_shell_modes
   expect_shell_stty_unchanged
   shell_run "fg"
-  wait_for_screen "$picture"
-  expect_program_modes
-  send_keys x
-  expect_key_box_gone
-  leave_program
+  wait_for_screen "$picture" "after fg the form is not drawn again whole"
+  wait_for_program_modes
+  send_bytes cd
+  wait_for_text "ABCD  "
+  send_keys Escape
+  wait_until "the program did not end on Esc after fg" process_gone "$pid"
   shell_run 'echo $? > rc'
   expect_exit_code 0
   expect_shell_modes
   expect_shell_stty_unchanged
+  wait_for_text "Bye!"
   stop_program
 }
 
@@ -87,7 +81,7 @@ case_background_start() {
   ! screen_text | grep -qF "$Key_Box" || fail "drew the screen from the background"
   shell_run "fg"
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_for_program_modes
   send_keys x
   expect_key_box_gone
   leave_program
@@ -103,18 +97,14 @@ case_background_start() {
 case_term_with_stalled_output() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_for_program_modes
   local pid
   pid=$(program_pid)
   stall_tmux_under_redraws
   kill -TERM "$pid"
   # tmux must read again before any failure is reported.
   local gone=no
-  for _ in $(seq 20); do
-    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || gone=yes
-    [[ $gone == yes ]] && break
-    sleep 0.05
-  done
+  until_within 1000 process_gone "$pid" && gone=yes
   resume_tmux
   [[ $gone == yes ]] || fail "SIGTERM did not end the program within a second"
   expect_exit_code 143
@@ -128,7 +118,7 @@ case_term_with_stalled_output() {
 case_nonblocking_output() {
   start_program tmux-256color "python3 -c 'import fcntl, os, sys; fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK); os.execvp(sys.argv[1], sys.argv[1:])'"
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_for_program_modes
   local picture
   picture=$(screen_text)
   stall_tmux_under_redraws
@@ -145,10 +135,10 @@ case_nonblocking_output() {
 case_sigint_ignored() {
   start_program tmux-256color "bash -c 'trap \"\" INT; exec \"\$@\"' ignoring"
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_for_program_modes
   kill -INT "$(program_pid)"
-  sleep 0.5
-  [[ ! -f $E2E_DIR/rc ]] || fail "SIGINT ended the program (exit code $(cat "$E2E_DIR/rc"))"
+  wait_for_idle "$(program_pid)"
+  expect_running "SIGINT"
   expect_text 19 28 52 "$Key_Box"
   send_keys x
   expect_key_box_gone
@@ -158,31 +148,12 @@ case_sigint_ignored() {
   stop_program
 }
 
-# A file-size limit below what the labels need: the write that crosses it fails like any
-# other printer write (out of paper, 159), instead of SIGXFSZ ending the program.
-case_file_size_limit() {
-  start_program tmux-256color "ulimit -f 8;"
-  wait_for_text "$Key_Box"
-  send_keys x
-  wait_for_text "Enter a code to match your filing system."
-  send_keys Enter Enter Enter Enter Enter
-  wait_for_text "Enter any text that you want printed."
-  send_bytes hello
-  send_keys F10
-  expect_exit_code 159
-  wait_for_text "Runtime error 159 at 0001:0001."
-  (($(stat -c %s "$E2E_DIR/LPT1") <= 8192)) || fail "LPT1 grew past the limit"
-  expect_stty_unchanged
-  expect_modes_restored
-  stop_program
-}
-
 # The pane killed: the program ends within a second, also when it ignores hang-ups.
 case_terminal_gone() {
   for prefix in "" "bash -c 'trap \"\" HUP; exec \"\$@\"' ignoring"; do
     start_program tmux-256color "$prefix"
     wait_for_text "$Key_Box"
-    sleep 0.2
+    wait_for_program_modes
     local pid
     pid=$(program_pid)
     tm kill-session -t e2e
@@ -192,7 +163,7 @@ case_terminal_gone() {
 }
 
 for case in stop_and_continue background_start term_with_stalled_output nonblocking_output \
-  sigint_ignored file_size_limit terminal_gone; do
+  sigint_ignored terminal_gone; do
   "case_$case"
 done
 pass

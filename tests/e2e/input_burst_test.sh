@@ -18,29 +18,26 @@ paste_file() {
   tm paste-buffer -r -d -b burst -t e2e
 }
 
-# to_form [HELP]: past the key box into the form, then Enter until HELP shows.
+# to_form [HELP]: past the key box into the form, then Enter down to the field of HELP.
 to_form() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
   send_keys x
   wait_for_text "$Code_Help"
-  if [[ $# -gt 0 && $1 != "$Code_Help" ]]; then
-    for _ in $(seq 8); do
-      send_keys Enter
-      sleep 0.1
-      screen_text | grep -qF -- "$1" && break
-    done
-    wait_for_text "$1"
-  fi
+  local enters
+  case ${1:-$Code_Help} in
+    "$Code_Help") enters=0 ;;
+    "$Date_Help") enters=1 ;;
+    "$Column_Help") enters=4 ;;
+    "$Text_Help") enters=5 ;;
+  esac
+  for ((; enters > 0; enters--)); do send_keys Enter; done
+  wait_for_text "${1:-$Code_Help}"
 }
 
 # expect_exit_within MILLISECONDS CODE WHAT: the program ends with CODE in that time from now.
 expect_exit_within() {
-  local deadline=$(($(now_ms) + $1))
-  until [[ -f $E2E_DIR/rc ]]; do
-    (($(now_ms) < deadline)) || fail "$3: the program did not end within $1 ms"
-    sleep 0.02
-  done
+  until_within "$1" program_ended || fail "$3: the program did not end within $1 ms"
   [[ $(cat "$E2E_DIR/rc") == "$2" ]] || fail "$3: exit code $(cat "$E2E_DIR/rc"), expected $2"
 }
 
@@ -105,16 +102,18 @@ case_pasted_line_fills_text_line() {
 case_split_down_arrow() {
   to_form
   send_keys Escape
+  # A deliberate gap inside the sequence, as a slow link makes it.
   sleep 0.05
   send_bytes "[B"
   wait_for_text "$Date_Help"
-  sleep 0.3
-  [[ ! -f $E2E_DIR/rc ]] || fail "a split Down arrow ended the program"
+  wait_for_idle "$(program_pid)"
+  expect_running "a split Down arrow"
   leave_program
   stop_program
 
   E2E_ESCDELAY=600 to_form_with_escdelay
   send_keys Escape
+  # A deliberate gap, longer than the usual Esc delay and shorter than ESCDELAY.
   sleep 0.4
   send_bytes "[B"
   wait_for_text "$Date_Help"
@@ -127,6 +126,7 @@ case_split_down_arrow() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
   send_keys Escape
+  # A deliberate gap, longer than the Esc delay, so that the Esc is a key of its own.
   sleep 0.3
   send_bytes "[B"
   wait_for_text "$Code_Help"
@@ -156,33 +156,17 @@ case_osc_reply_not_typed() {
   stop_program
 }
 
-# tmux stopped, so that it reads nothing, while redraws fill the terminal.
-stall_tmux() {
-  Stalled_Server=$(tm display -p '#{pid}')
-  local pid
-  pid=$(program_pid)
-  kill -STOP "$Stalled_Server"
-  for _ in $(seq 20); do
-    kill -WINCH "$pid"
-    sleep 0.02
-  done
-}
-
 # SIGINT while the terminal reads nothing ends the program as soon as SIGTERM does.
 case_sigint_with_stalled_output() {
   start_program tmux-256color
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_until "mouse reporting never went on" mouse_reporting_on
   local pid gone=no
   pid=$(program_pid)
-  stall_tmux
+  stall_tmux_under_redraws
   kill -INT "$pid"
-  for _ in $(seq 20); do
-    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || gone=yes
-    [[ $gone == yes ]] && break
-    sleep 0.05
-  done
-  kill -CONT "$Stalled_Server"
+  until_within 1000 process_gone "$pid" && gone=yes
+  resume_tmux
   [[ $gone == yes ]] || fail "SIGINT did not end the program within a second"
   expect_exit_code 255
   expect_stty_unchanged
@@ -211,7 +195,7 @@ case_esc_inside_gnu_screen() {
   command -v screen >/dev/null || return 0
   start_program tmux-256color "env SCREENRC=/dev/null screen -q -T screen"
   wait_for_text "$Key_Box"
-  sleep 0.2
+  wait_for_idle "$(program_pid)"
   send_keys Escape
   wait_for_text "$Code_Help"
   send_keys Escape

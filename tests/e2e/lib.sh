@@ -150,22 +150,34 @@ expect_text() {
   [[ $got == "$4" ]] || fail "row $1 columns $2-$3: expected '$4', got '$got'"
 }
 
-# wait_for_text TEXT: until the screen shows TEXT somewhere.
-wait_for_text() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until screen_text | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "the screen never showed '$1'"
-    sleep 0.1
+# until_within MILLISECONDS COMMAND...: true as soon as COMMAND succeeds, false once the time
+# has passed without it.
+until_within() {
+  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000))
+  shift
+  until "$@"; do
+    ((${EPOCHREALTIME/./} < deadline)) || return 1
+    sleep 0.05
   done
 }
 
+# wait_until FAILURE COMMAND...: until COMMAND succeeds; FAILURE once E2E_TIMEOUT has passed.
+wait_until() {
+  local failure=$1
+  shift
+  until_within $((E2E_TIMEOUT * 1000)) "$@" || fail "$failure"
+}
+
+screen_shows() { screen_text | grep -qF -- "$1"; }
+
+# wait_for_text TEXT: until the screen shows TEXT somewhere.
+wait_for_text() { wait_until "the screen never showed '$1'" screen_shows "$1"; }
+
+program_ended() { [[ -f $E2E_DIR/rc ]]; }
+
 # wait_for_exit: until the program has ended; then $E2E_DIR/rc holds its exit code.
 wait_for_exit() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ -f $E2E_DIR/rc ]]; do
-    ((SECONDS < deadline)) || fail "the program did not end within $E2E_TIMEOUT seconds"
-    sleep 0.1
-  done
+  wait_until "the program did not end within $E2E_TIMEOUT seconds" program_ended
 }
 
 # send_keys KEY...: tmux key names (Enter, Escape, C-c) or text.
@@ -175,65 +187,93 @@ send_bytes() { tm send-keys -t e2e -l "$1"; }
 
 program_pid() { cat "$E2E_DIR/pid"; }
 
-# wait_for_file NAME: until $E2E_DIR/NAME exists.
-wait_for_file() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ -s $E2E_DIR/$1 ]]; do
-    ((SECONDS < deadline)) || fail "$1 never appeared"
-    sleep 0.05
-  done
-}
+file_filled() { [[ -s $E2E_DIR/$1 ]]; }
+# wait_for_file NAME: until $E2E_DIR/NAME exists and is not empty.
+wait_for_file() { wait_until "$1 never appeared" file_filled "$1"; }
 
 # expect_gone_within PID MILLISECONDS: the process has ended (or is a zombie) within the time.
 expect_gone_within() {
-  local state deadline=$(($(date +%s%N) / 1000000 + $2))
-  while state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]; do
-    (($(date +%s%N) / 1000000 < deadline)) || fail "process $1 still there ($state) after $2 ms"
-    sleep 0.05
-  done
+  until_within "$2" process_gone "$1" ||
+    fail "process $1 still there ($(process_state "$1")) after $2 ms"
 }
 
 # process_state PID: its state letter (R, S, T, Z), or nothing once it has gone.
 process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1 || true; }
+# process_gone PID: it has ended (a zombie counts as ended).
+process_gone() { [[ $(process_state "$1") == "" || $(process_state "$1") == Z ]]; }
+process_in_state() { [[ $(process_state "$1") == "$2" ]]; }
 
 # wait_for_state PID STATE: until the process is in that state.
-wait_for_state() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(process_state "$1") == "$2" ]]; do
-    ((SECONDS < deadline)) || fail "process $1 never reached state $2"
-    sleep 0.05
-  done
+wait_for_state() { wait_until "process $1 never reached state $2" process_in_state "$1" "$2"; }
+
+# wait_for_idle PID: until the process sleeps in poll with nothing unread on its standard
+# input (or has ended), so that a check that some input changed nothing comes after the
+# program has read and handled that input. The tmux round trip first lets tmux write what it
+# was sent. Not for a lone Esc, which the key decoder holds a moment while the program polls.
+wait_for_idle() {
+  tm display -p -t e2e '#{pane_pid}' >/dev/null
+  python3 - "$1" "$E2E_TIMEOUT" <<'IDLE' || fail "process $1 never waited idle for input"
+import fcntl, os, struct, sys, termios, time
+
+pid, deadline = sys.argv[1], time.monotonic() + float(sys.argv[2])
+
+
+def idle():
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+        if state == "Z":
+            return True
+        with open(f"/proc/{pid}/wchan") as wchan:
+            in_poll = "poll" in wchan.read()
+        fd = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            unread = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            os.close(fd)
+    except (FileNotFoundError, ProcessLookupError):
+        return True
+    return state == "S" and in_poll and unread == 0
+
+
+# Three looks in a row, so that a moment between two reads is not taken for idleness.
+streak = 0
+while time.monotonic() < deadline:
+    streak = streak + 1 if idle() else 0
+    if streak == 3:
+        sys.exit(0)
+    time.sleep(0.02)
+sys.exit(1)
+IDLE
 }
 
-# wait_for_screen TEXT [WHAT]: until the whole screen reads TEXT; WHAT is the failure.
-wait_for_screen() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(screen_text) == "$1" ]]; do
-    ((SECONDS < deadline)) || fail "${2:-the screen was not drawn again as it was}"
-    sleep 0.1
-  done
+# expect_running WHAT: the program has not ended; WHAT names what would have ended it.
+expect_running() {
+  ! process_gone "$(program_pid)" || fail "$1 ended the program"
 }
+
+screen_is() { [[ $(screen_text) == "$1" ]]; }
+# wait_for_screen TEXT [WHAT]: until the whole screen reads TEXT; WHAT is the failure.
+wait_for_screen() { wait_until "${2:-the screen was not drawn again as it was}" screen_is "$1"; }
 
 Key_Box=" PRESS A KEY TO CONTINUE "
 
+key_box_closed() { [[ $(row_text 19 28 52) != "$Key_Box" ]]; }
 # expect_key_box_gone [SECONDS]: the start-up key box closes (the program then shows the form,
 # or says "Bye!").
 expect_key_box_gone() {
-  local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
-  while [[ $(row_text 19 28 52) == "$Key_Box" ]]; do
-    ((SECONDS < deadline)) || fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
-    sleep 0.05
-  done
+  until_within $((${1:-$E2E_TIMEOUT} * 1000)) key_box_closed ||
+    fail "the key box is still open after ${1:-$E2E_TIMEOUT} s"
 }
 
 # Escape until the program ends, for a run that may have landed anywhere in the form.
 leave_program() {
   local pid
   pid=$(program_pid)
-  for _ in $(seq 50); do
-    [[ -n $(process_state "$pid") && $(process_state "$pid") != Z ]] || return 0
+  for _ in $(seq 20); do
+    process_gone "$pid" && return 0
     send_keys Escape
-    sleep 0.1
+    until_within 500 process_gone "$pid" && return 0
   done
 }
 
@@ -267,6 +307,12 @@ expect_cursor() {
 pane_modes() {
   tm display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_all_flag} #{mouse_button_flag} #{mouse_standard_flag} #{wrap_flag} #{insert_flag} #{origin_flag}'
 }
+# mouse_reporting_on: any-event mouse reporting with SGR coordinates, as the program sets it.
+mouse_reporting_on() {
+  local any sgr
+  read -r _ _ _ _ any sgr _ <<<"$(pane_modes)"
+  [[ $any == 1 && $sgr == 1 ]]
+}
 # A fresh pane's modes: main screen, cursor shown, normal keypad, no mouse, wrapping on.
 Fresh_Pane_Modes="0 1 0 0 0 0 0 0 0 1 0 0"
 
@@ -288,3 +334,18 @@ expect_blank_except() {
     [[ -z ${line// /} ]] || fail "row $row is not blank: '$line'"
   done < <(screen_text)
 }
+
+# stall_tmux_under_redraws: tmux stopped, so that it reads nothing from the program, while
+# twenty SIGWINCH make the program draw the screen again; `resume_tmux` lets tmux read again.
+stall_tmux_under_redraws() {
+  Stalled_Server=$(tm display -p '#{pid}')
+  local pid
+  pid=$(program_pid)
+  kill -STOP "$Stalled_Server"
+  for _ in $(seq 20); do
+    kill -WINCH "$pid"
+    # A deliberate pause: signals sent at once would merge into one pending SIGWINCH.
+    sleep 0.02
+  done
+}
+resume_tmux() { kill -CONT "$Stalled_Server"; }

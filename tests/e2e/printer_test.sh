@@ -49,6 +49,7 @@ labels() {
   done
 }
 form_date() { row_text 6 60 67; }
+file_size_is() { [[ $(stat -c %s "$1") == "$2" ]]; }
 
 # expect_whole_lines FILE DATE: FILE is the labels from 0001 on, cut at the end of a line.
 expect_whole_lines() {
@@ -112,17 +113,17 @@ case_full_file_system() {
   Mount_Point=
 }
 
-# stall_printer: LPT1 a FIFO whose reader opens it and never reads.
+# stall_printer: LPT1 a FIFO whose reader opens it and never reads (a `sleep` that holds it).
 stall_printer() {
   mkfifo "$E2E_DIR/LPT1"
   sleep 1000 <"$E2E_DIR/LPT1" &
   Holders+=($!)
   Holder=$!
 }
-# expect_stuck: the program still runs, with the pipe full.
+# expect_stuck: the program waits for the printer, with the pipe full, and still runs.
 expect_stuck() {
-  sleep 1
-  [[ ! -f $E2E_DIR/rc ]] || fail "the program ended ($(cat "$E2E_DIR/rc")) with the printer stalled"
+  wait_for_idle "$(program_pid)"
+  expect_running "the stalled printer"
 }
 
 # --- Ctrl-C (the key, or SIGINT) while the write waits ends the program at once, as it does
@@ -152,18 +153,18 @@ case_stalled_printer_type_ahead() {
   print_from_text_line hello
   expect_stuck
   send_keys Escape
-  sleep 0.5
-  [[ ! -f $E2E_DIR/rc ]] || fail "the program ended while the printer was stalled"
+  wait_for_idle "$(program_pid)"
+  # A deliberate pause past the Esc delay (100 ms), after which the lone Esc is a key.
+  sleep 0.2
+  expect_running "Esc while the printer was stalled"
   cat "$E2E_DIR/LPT1" >"$E2E_DIR/received" &
   Holders+=($!)
-  sleep 0.2
+  # The new reader holds the pipe before the old one lets go of it.
+  wait_for_file received
   kill "$Holder"
   expect_ended_cleanly 0 "Bye!"
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [[ $(stat -c %s "$E2E_DIR/received") == $((9999 * Label_Bytes)) ]]; do
-    ((SECONDS < deadline)) || fail "the reader got $(stat -c %s "$E2E_DIR/received") bytes"
-    sleep 0.1
-  done
+  wait_until "the reader did not get all the labels" \
+    file_size_is "$E2E_DIR/received" $((9999 * Label_Bytes))
   stop_program
   rm -f "$E2E_DIR/LPT1" "$E2E_DIR/received"
 }

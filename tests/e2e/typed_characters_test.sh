@@ -23,7 +23,7 @@ send_bytes "$Typed"
 wait_for_text "$Typed"
 expect_text 11 24 53 "$Typed$(printf '%22s' '')"
 send_bytes "€"
-sleep 0.5
+wait_for_idle "$(program_pid)"
 expect_text 11 24 53 "$Typed$(printf '%22s' '')"
 expect_text 17 12 68 "$(printf '%10s' '')$Text_Help$(printf '%10s' '')"
 screen_text | grep -qF "Erase all entries" && fail "Æ asked the erase question"
@@ -32,11 +32,9 @@ screen_text | grep -qF "Erase all entries" && fail "Æ asked the erase question"
 
 send_keys F10
 wait_for_text "Enter a code to match your filing system."
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [[ $(LC_ALL=C grep -caF "$Printed" "$E2E_DIR/LPT1" 2>/dev/null) == 2 ]]; do
-  ((SECONDS < deadline)) || fail "LPT1 holds $(od -c "$E2E_DIR/LPT1" 2>&1 | head -20)"
-  sleep 0.1
-done
+printed_twice() { [[ $(LC_ALL=C grep -caF "$Printed" "$E2E_DIR/LPT1" 2>/dev/null) == 2 ]]; }
+until_within $((E2E_TIMEOUT * 1000)) printed_twice ||
+  fail "LPT1 holds $(od -c "$E2E_DIR/LPT1" 2>&1 | head -20)"
 
 send_keys Escape
 expect_exit_code 0
