@@ -16,7 +16,7 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "label_oracle.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

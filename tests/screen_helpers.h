@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 // The PC scan codes of the extended keys the tests press (the byte after the 0).
 namespace scan {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/pointer_model.h"
+#include "terminal/key_decoder.h"
+#include "terminal/pointer_model.h"
 #include "tests/fuzz/whole_program.h"
 
 namespace {

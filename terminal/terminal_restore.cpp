@@ -1,4 +1,4 @@
-#include "platform/terminal_restore.h"
+#include "terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_codes.h"
-#include "platform/terminal_renderer.h"
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_caps.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_terminfo.h"
 
 namespace {
 

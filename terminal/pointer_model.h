@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/key_decoder.h"
 #include "platform/pc.h"
+#include "terminal/key_decoder.h"
 
 namespace pc {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_machine.h"
+#include "terminal/terminal_machine.h"
 
 namespace {
 

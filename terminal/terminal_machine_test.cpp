@@ -2,7 +2,7 @@
 // over standard input and output and the signals): mouse reports as the terminal sends them,
 // through Get_Key.
 
-#include "platform/terminal_machine.h"
+#include "terminal/terminal_machine.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

@@ -1,11 +1,11 @@
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_terminfo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/terminal_caps.h"
-#include "platform/terminal_codes.h"
+#include "terminal/terminal_caps.h"
+#include "terminal/terminal_codes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/terminal_codes.h"
+#include "terminal/terminal_codes.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_terminfo.h"
 
 namespace pc {
 
@@ -80,7 +80,9 @@ void Read_Movement_Codes(Renderer_Codes& codes) {
   std::string rep = terminfo::String("rep");
   std::string probe = rep.empty() ? std::string() : terminfo::Fill(rep, Probe, 3);
   if (probe.size() > 1 && probe[0] == Probe) {
-    codes.Repeat_Last = [rep](int count) { return terminfo::Fill(rep, Probe, count + 1).substr(1); };
+    codes.Repeat_Last = [rep](int count) {
+      return terminfo::Fill(rep, Probe, count + 1).substr(1);
+    };
   }
   codes.Erase_Line = terminfo::String("el");
   codes.Erase_Below = terminfo::String("ed");

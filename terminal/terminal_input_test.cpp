@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "console/keys.h"
-#include "platform/terminal_machine.h"
-#include "platform/terminal_terminfo.h"
+#include "terminal/terminal_machine.h"
+#include "terminal/terminal_terminfo.h"
 
 namespace {
 

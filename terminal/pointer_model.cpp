@@ -1,4 +1,4 @@
-#include "platform/pointer_model.h"
+#include "terminal/pointer_model.h"
 
 #include <algorithm>
 

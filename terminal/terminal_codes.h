@@ -3,8 +3,8 @@
 // The screen renderer's codes for the terminal that terminfo describes: each optional way of
 // saving bytes is taken only where the entry offers it.
 
-#include "platform/terminal_caps.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_caps.h"
+#include "terminal/terminal_renderer.h"
 
 namespace pc {
 

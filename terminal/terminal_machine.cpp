@@ -1,4 +1,4 @@
-#include "platform/terminal_machine.h"
+#include "terminal/terminal_machine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,14 +17,14 @@
 #include <optional>
 #include <utility>
 
-#include "platform/key_decoder.h"
-#include "platform/pointer_model.h"
-#include "platform/printer_device.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_codes.h"
-#include "platform/terminal_renderer.h"
-#include "platform/terminal_restore.h"
-#include "platform/terminal_terminfo.h"
+#include "terminal/key_decoder.h"
+#include "terminal/pointer_model.h"
+#include "terminal/printer_device.h"
+#include "terminal/terminal_caps.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_restore.h"
+#include "terminal/terminal_terminfo.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_caps.h"
+#include "terminal/terminal_caps.h"
 
 namespace pc {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "platform/terminal_caps.h"
+#include "terminal/terminal_caps.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // installs signal handlers runs in a child process (a death test), so the test program's own
 // signals stay as they were.
 
-#include "platform/terminal_restore.h"
+#include "terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/printer_device.h"
+#include "terminal/printer_device.h"
 
 namespace {
 
