@@ -18,6 +18,8 @@ class Pointer_Model {
   Mouse_Reading Read();
   void Set_Position(std::int16_t x, std::int16_t y);
   std::uint16_t Take_Press_Count(Mouse_Button button);
+  // The buttons held as the last report told.
+  std::uint16_t Buttons_Held() const { return buttons_; }
 
  private:
   int column_ = 0;

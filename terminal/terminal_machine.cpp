@@ -18,11 +18,10 @@
 #include <utility>
 
 #include "terminal/key_decoder.h"
-#include "terminal/pointer_model.h"
 #include "terminal/printer_device.h"
 #include "terminal/terminal_caps.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_output.h"
 #include "terminal/terminal_restore.h"
 #include "terminal/terminal_terminfo.h"
 
@@ -39,14 +38,6 @@ constexpr int Output_Fd = STDOUT_FILENO;
 // prompt answer, long enough that a key wait with an idle procedure to call sleeps nearly all
 // the time. (Without one, the key wait sleeps until input comes.)
 constexpr auto Key_Poll_Wait = 10ms;
-constexpr std::uint8_t Ctrl_Break = 3;
-// At most this many keys wait to be read; later ones are dropped (Ctrl-Break is never
-// queued), so that no paste can fill the memory or bury the keys typed after it.
-constexpr std::size_t Max_Type_Ahead = 4096;
-// Once a Ctrl-Break from outside has come, how long writes may wait for a terminal that reads
-// nothing before what it has not taken is thrown away.
-constexpr auto Stalled_Write_Wait = 250ms;
-constexpr std::uint8_t Cleared_Screen_Attribute = 0x07;
 constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
 // How many reads of waiting input a new pointer position takes in at most (a bound, as a
 // terminal that never stops sending must not hold the program).
@@ -54,67 +45,6 @@ constexpr int Most_Reads_Waiting = 64;
 // Any-event mouse tracking with SGR coordinates, and its undo.
 constexpr std::string_view Mouse_On = "\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
-// DECSCUSR styles: blinking block and blinking underline, as a PC cursor blinks.
-constexpr int Block_Style = 1;
-constexpr int Underline_Style = 3;
-
-// Set when a Ctrl-Break from outside has come: writes from then on end by this time.
-std::optional<std::chrono::steady_clock::time_point> write_deadline;
-// A write did not get through by the deadline: the terminal reads nothing.
-bool output_stalled = false;
-
-// Writes what the terminal takes by the deadline, without blocking; the rest is thrown away,
-// with what the terminal still holds, so that the next bytes get through.
-bool Write_By_Deadline(std::string_view bytes) {
-  int status = fcntl(Output_Fd, F_GETFL);
-  if (status >= 0) fcntl(Output_Fd, F_SETFL, status | O_NONBLOCK);
-  while (!bytes.empty()) {
-    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*write_deadline -
-                                                             std::chrono::steady_clock::now());
-    if (written == 0 || errno != EAGAIN || left <= 0ms) break;
-    pollfd out{Output_Fd, POLLOUT, 0};
-    poll(&out, 1, static_cast<int>(left.count()));
-  }
-  if (status >= 0) fcntl(Output_Fd, F_SETFL, status);
-  if (bytes.empty()) return true;
-  tcflush(Output_Fd, TCOFLUSH);
-  output_stalled = true;
-  return false;
-}
-
-// False when the terminal refused some of the bytes; a terminal set to non-blocking output
-// (by another program sharing it) is waited for, but not past a Ctrl-Break from outside.
-bool Write_All(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (!write_deadline && restore::Flags().Interrupt) {
-      write_deadline = std::chrono::steady_clock::now() + Stalled_Write_Wait;
-    }
-    if (write_deadline) return Write_By_Deadline(bytes);
-    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd out{Output_Fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-      continue;
-    }
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The terminal has gone away: end as a hang-up does, even when hang-ups are ignored.
-[[noreturn]] void End_Without_Terminal() {
-  restore::Restore_All();
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);
-}
 
 // GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes: there
 // the mouse stays off, so that Esc acts when it is pressed. Its windows have STY set.
@@ -162,23 +92,13 @@ class Terminal_Machine final : public Machine {
   std::uint32_t Largest_Free_Block() const override { return Plenty_Of_Memory; }
 
  protected:
-  std::uint8_t Next_Key_Byte() override;
+  Key_Press Next_Key() override;
   void End_Process(int code) override;
   void Report_And_End(Dos_Error code, Code_Location where) override;
 
  private:
   void Change_Mode(const std::string& on, const std::string& off);
-  // Leaving, the cursor goes where the program left it even when hidden: what the shell or an
-  // error report writes next starts there.
-  void Show_Screen(bool leaving = false);
-  void Start_Over();
-  void Show_Cursor(std::string& out, Cursor_Look look);
-  std::string Cursor_Look_Code(Cursor_Look look);
-  void Measure_Terminal();
-  // True when it read something from the terminal.
-  bool Take_Input(std::chrono::milliseconds longest_wait);
-  void Take_Event(const Terminal_Event& event);
-  bool Take_Interrupt();
+  void Show_Screen() { output_.Show(Visible_Memory(), Read_Cursor()); }
   Printer_Wait Wait_For_Printer(int fd, std::chrono::milliseconds longest);
   // Whether a Ctrl-Break (typed, or SIGINT) has come and waits, reading what input has come.
   bool Break_Arrived();
@@ -189,40 +109,24 @@ class Terminal_Machine final : public Machine {
   Display_Profile profile_;
   int wake_fd_;
   int wake_write_fd_;
-  // False after a write the terminal refused: what it shows is then unknown.
-  bool shown_ = true;
-  Screen_Renderer renderer_;
-  Key_Decoder decoder_{Key_Decoder::Program_Locale};
-  Pointer_Model pointer_;
+  Terminal_Output output_;
+  Terminal_Input input_;
   Printer_Device printer_;
-  // Keys as the PC keyboard gives them: a byte, or 0 and a scan code.
-  struct Pc_Key {
-    std::uint8_t Char;
-    std::uint8_t Scan;
-  };
-  std::deque<Pc_Key> keys_;
-  std::optional<std::uint8_t> scan_code_due_;
-  // A mouse report came since the pointer was last read: the key wait must look at it.
-  bool pointer_moved_ = false;
   bool mouse_reporting_ = false;
   bool tone_sounding_ = false;
   std::uint16_t device_info_ = Printer_Device_Word;
-  int terminal_rows_ = Standard_Rows;
-  int terminal_columns_ = Columns;
-  // The cursor's look as last shown; none yet when the terminal's own cursor is untouched.
-  std::optional<Cursor_Look> cursor_look_;
-  bool cursor_hidden_once_ = false;
-  bool cursor_styled_once_ = false;
 };
 
 Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wake_write_fd)
     : profile_(profile),
       wake_fd_(wake_fd),
       wake_write_fd_(wake_write_fd),
-      renderer_(Read_Renderer_Codes(profile.Depth)) {
+      output_(profile),
+      input_(Input_Fd, wake_fd, Key_Decoder::Program_Locale) {
   Set_Video_Mode(profile.Video_Mode);
-  decoder_.Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
-  if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY"))) decoder_.Set_Esc_Delay(*delay);
+  input_.Decoder().Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
+  if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY")))
+    input_.Decoder().Set_Esc_Delay(*delay);
   restore::Install_Signal_Handlers(wake_write_fd_);
 }
 
@@ -255,8 +159,8 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
   }
   // The renderer's colours give way to the terminal's own at the end.
   Change_Mode("", terminfo::String("sgr0"));
-  Measure_Terminal();
-  Start_Over();
+  output_.Measure();
+  output_.Start_Over();
   return true;
 }
 
@@ -265,158 +169,42 @@ void Terminal_Machine::Change_Mode(const std::string& on, const std::string& off
   Write_All(on);
 }
 
-void Terminal_Machine::Measure_Terminal() {
-  winsize size{};
-  if (ioctl(Output_Fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    terminal_rows_ = size.ws_row;
-    terminal_columns_ = size.ws_col;
-  }
-}
-
-void Terminal_Machine::Show_Screen(bool leaving) {
-  bool resized = restore::Flags().Resize.exchange(false);
-  if (resized) Measure_Terminal();
-  // After a continue or a refused write the terminal shows nothing known.
-  if (resized || restore::Flags().Redraw.exchange(false) || !shown_) Start_Over();
-  std::string out = renderer_.Update(Visible_Memory(), terminal_rows_, terminal_columns_);
-  Cursor_State cursor = Read_Cursor();
-  Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
-  // A hidden cursor may stay wherever the output left it.
-  if ((look != Cursor_Look::Hidden || leaving) && renderer_.Shows(cursor.Row, cursor.Column)) {
-    out += renderer_.Place_Cursor(cursor.Row, cursor.Column);
-  }
-  Show_Cursor(out, look);
-  shown_ = Write_All(out);
-}
-
-// Blank in the terminal's own colours, attributes off (the character set too), cursor at the
-// top left; where the write fails, nothing is known of the terminal.
-void Terminal_Machine::Start_Over() {
-  shown_ = Write_All(terminfo::String("sgr0") + terminfo::String("clear"));
-  if (shown_) {
-    renderer_.Cleared(terminal_rows_, terminal_columns_);
-  } else {
-    renderer_.Forget();
-  }
-  cursor_look_.reset();
-}
-
-void Terminal_Machine::Show_Cursor(std::string& out, Cursor_Look look) {
-  if (cursor_look_ == look) return;
-  out += Cursor_Look_Code(look);
-  cursor_look_ = look;
-}
-
-std::string Terminal_Machine::Cursor_Look_Code(Cursor_Look look) {
-  std::string normal = terminfo::String("cnorm");
-  if (look == Cursor_Look::Hidden) {
-    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
-    cursor_hidden_once_ = true;
-    return terminfo::String("civis");
-  }
-  if (profile_.Cursor == Cursor_Control::Styles) {
-    if (!cursor_styled_once_) restore::Push_Undo(Output_Fd, terminfo::String("Se"));
-    cursor_styled_once_ = true;
-    int style = look == Cursor_Look::Block ? Block_Style : Underline_Style;
-    return normal + terminfo::Format("Ss", style);
-  }
-  std::string very_visible = terminfo::String("cvvis");
-  if (look == Cursor_Look::Block && !very_visible.empty()) {
-    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
-    cursor_hidden_once_ = true;
-    return very_visible;
-  }
-  return normal;
-}
-
-bool Terminal_Machine::Take_Input(std::chrono::milliseconds longest_wait) {
-  auto now = std::chrono::steady_clock::now();
-  auto wait = longest_wait;
-  if (auto deadline = decoder_.Deadline()) {
-    auto until = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
-    if (wait < 0ms || until < wait) wait = std::max(until, 0ms);
-  }
-  pollfd fds[2] = {{Input_Fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  int ready = poll(fds, 2, static_cast<int>(wait.count()));
-  if (ready > 0 && (fds[1].revents & POLLIN)) {
-    char drain[64];
-    while (read(wake_fd_, drain, sizeof drain) > 0) {
-    }
-  }
-  now = std::chrono::steady_clock::now();
-  bool took = false;
-  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    char bytes[512];
-    ssize_t count = read(Input_Fd, bytes, sizeof bytes);
-    if (count > 0) {
-      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), now);
-      took = true;
-    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-      End_Without_Terminal();
-    }
-  }
-  while (auto event = decoder_.Next(now)) Take_Event(*event);
-  return took;
-}
-
-void Terminal_Machine::Take_Event(const Terminal_Event& event) {
-  if (event.What == Terminal_Event::Mouse) {
-    pointer_.Report(event);
-    pointer_moved_ = true;
-  } else if (event.Char == Ctrl_Break) {
-    restore::Flags().Interrupt = true;  // ahead of every key that waits
-  } else if (keys_.size() < Max_Type_Ahead) {
-    keys_.push_back({event.Char, event.Scan});
-  }
-}
-
-bool Terminal_Machine::Take_Interrupt() {
-  return !scan_code_due_ && restore::Flags().Interrupt.exchange(false);
-}
-
 bool Terminal_Machine::Break_Arrived() {
-  if (!restore::Flags().Interrupt) Take_Input(0ms);
-  return restore::Flags().Interrupt;
+  if (!Terminal_Input::Break_Waiting()) input_.Take(0ms);
+  return Terminal_Input::Break_Waiting();
 }
 
 void Terminal_Machine::Caught_Up() {
-  if (keys_.empty()) Start_Burst();
+  if (!input_.Keys_Waiting()) Start_Burst();
 }
 
 bool Terminal_Machine::Key_Available() {
   // Read on even with keys waiting, so that a Ctrl-Break behind them acts at once.
-  if (Break_Arrived() || !keys_.empty()) return true;
+  if (Break_Arrived() || input_.Keys_Waiting()) return true;
   Caught_Up();
   Show_Screen();
-  Take_Input(Key_Poll_Wait);
-  return !keys_.empty() || restore::Flags().Interrupt;
+  input_.Take(Key_Poll_Wait);
+  return input_.Keys_Waiting() || Terminal_Input::Break_Waiting();
 }
 
 void Terminal_Machine::Wait_For_Input() {
   // A mouse report the key-available test took in is news for the key wait.
-  if (!keys_.empty() || restore::Flags().Interrupt || pointer_moved_) return;
+  if (input_.Keys_Waiting() || Terminal_Input::Break_Waiting() || input_.Pointer_Moved()) return;
   Caught_Up();
   Show_Screen();
-  Take_Input(-1ms);
+  input_.Take(-1ms);
 }
 
 bool Terminal_Machine::Input_Waiting() {
-  return Break_Arrived() || !keys_.empty() || decoder_.Deadline().has_value();
+  return Break_Arrived() || input_.Keys_Waiting() || input_.Undecided();
 }
 
-std::uint8_t Terminal_Machine::Next_Key_Byte() {
+Key_Press Terminal_Machine::Next_Key() {
   while (true) {
-    if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
-    if (Take_Interrupt()) return Ctrl_Break;
-    if (!keys_.empty()) {
-      Pc_Key key = keys_.front();
-      keys_.pop_front();
-      if (key.Char == 0) scan_code_due_ = key.Scan;
-      return key.Char;
-    }
+    if (auto key = input_.Take_Key()) return *key;
     Caught_Up();
     Show_Screen();
-    Take_Input(-1ms);
+    input_.Take(-1ms);
   }
 }
 
@@ -437,10 +225,8 @@ Dos_Error Terminal_Machine::Write_Printer(std::string_view bytes) {
 // for the form, and a Ctrl-Break (or SIGINT) gives the write up.
 Printer_Wait Terminal_Machine::Wait_For_Printer(int fd, std::chrono::milliseconds longest) {
   Show_Screen();
-  pollfd fds[3] = {{Input_Fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}, {fd, POLLOUT, 0}};
-  poll(fds, 3, longest < 0ms ? -1 : static_cast<int>(longest.count()));
-  Take_Input(0ms);
-  return restore::Flags().Interrupt ? Printer_Wait::Interrupted : Printer_Wait::Go_On;
+  input_.Take_Or_Wait_For({fd, POLLOUT, 0}, longest);
+  return Terminal_Input::Break_Waiting() ? Printer_Wait::Interrupted : Printer_Wait::Go_On;
 }
 
 bool Terminal_Machine::Mouse_Reset() {
@@ -451,21 +237,20 @@ bool Terminal_Machine::Mouse_Reset() {
 }
 
 Mouse_Reading Terminal_Machine::Mouse_Read() {
-  Take_Input(0ms);
-  pointer_moved_ = false;
-  return pointer_.Read();
+  input_.Take(0ms);
+  return input_.Read_Pointer();
 }
 
 void Terminal_Machine::Mouse_Set_Position(std::int16_t x, std::int16_t y) {
   // Reports that waited while the program was busy moved the pointer before this, not after.
-  for (int reads = 0; reads < Most_Reads_Waiting && Take_Input(0ms); ++reads) {
+  for (int reads = 0; reads < Most_Reads_Waiting && input_.Take(0ms); ++reads) {
   }
-  pointer_.Set_Position(x, y);
+  input_.Pointer().Set_Position(x, y);
 }
 
 std::uint16_t Terminal_Machine::Mouse_Press_Count(Mouse_Button button) {
-  Take_Input(0ms);
-  return pointer_.Take_Press_Count(button);
+  input_.Take(0ms);
+  return input_.Pointer().Take_Press_Count(button);
 }
 
 void Terminal_Machine::Tone_On(std::uint16_t hertz) {
@@ -482,7 +267,7 @@ void Terminal_Machine::Wait_Ms(std::uint16_t milliseconds) {
   for (auto now = std::chrono::steady_clock::now(); now < until;
        now = std::chrono::steady_clock::now()) {
     if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
-    Take_Input(std::chrono::ceil<std::chrono::milliseconds>(until - now));
+    input_.Take(std::chrono::ceil<std::chrono::milliseconds>(until - now));
   }
   if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
 }
@@ -496,13 +281,10 @@ System_Date Terminal_Machine::Today() const {
 }
 
 // The terminal keeps the last picture of text memory, with the cursor where the program left
-// it, and gets every mode back. The cleared screen's light grey on black becomes the
-// terminal's own colours, so that the shell goes on in them; a small terminal loses its notice.
+// it, and gets every mode back; the shell goes on in the terminal's own colours.
 void Terminal_Machine::Leave_Terminal() {
-  renderer_.Change_Look(Cleared_Screen_Attribute, Terminal_Attributes{});
-  renderer_.Drop_Notice();
-  Show_Screen(true);
-  if (output_stalled) {
+  output_.Leave(Visible_Memory(), Read_Cursor());
+  if (Output_Stalled()) {
     restore::Restore_All_Soon();
   } else {
     restore::Restore_All();

@@ -29,12 +29,30 @@ void Virtual_Machine::Push_Paste(std::string_view text) {
   for (char ch : text) Push(static_cast<std::uint8_t>(ch), arrivals_);
 }
 
+// Counts bytes, as Read_Key hands them out: a scan code due counts as one.
+std::size_t Virtual_Machine::Keys_Left() const {
+  std::size_t bytes = Scan_Code_Due() ? 1 : 0;
+  for (const Scripted_Key& key : keys_) bytes += key.Press.Char == 0 && !key.Scan_Awaited ? 2 : 1;
+  return bytes;
+}
+
+// A 0 pushed alone takes the next byte pushed as its scan code.
+void Virtual_Machine::Push(std::uint8_t byte, std::uint32_t arrival) {
+  if (!keys_.empty() && keys_.back().Scan_Awaited) {
+    keys_.back().Press.Scan = byte;
+    keys_.back().Scan_Awaited = false;
+    return;
+  }
+  keys_.push_back({{byte, 0}, arrival, byte == 0});
+}
+
 bool Virtual_Machine::Input_Waiting() {
-  return !keys_.empty() && key_delay_polls_ == 0 && keys_.front().Arrival == arrival_read_;
+  if (key_delay_polls_ != 0) return false;
+  return Scan_Code_Due() || (!keys_.empty() && keys_.front().Arrival == arrival_read_);
 }
 
 bool Virtual_Machine::Key_Available() {
-  if (keys_.empty()) {
+  if (keys_.empty() && !Scan_Code_Due()) {
     // A test that forgot a key must fail, not hang in the waiting loop.
     if (++idle_polls_ > Idle_Poll_Limit) throw Script_Exhausted{};
     return false;
@@ -47,13 +65,13 @@ bool Virtual_Machine::Key_Available() {
   return true;
 }
 
-std::uint8_t Virtual_Machine::Next_Key_Byte() {
-  if (keys_.empty()) throw Script_Exhausted{};
-  Key_Byte key = keys_.front();
+Key_Press Virtual_Machine::Next_Key() {
+  if (keys_.empty() || keys_.front().Scan_Awaited) throw Script_Exhausted{};
+  Scripted_Key key = keys_.front();
   keys_.pop_front();
   if (key.Arrival != arrival_read_) Start_Burst();
   arrival_read_ = key.Arrival;
-  return key.Byte;
+  return key.Press;
 }
 
 void Virtual_Machine::Set_Mouse_Driver(bool vector_set, bool reset_answers) {

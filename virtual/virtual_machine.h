@@ -39,7 +39,8 @@ class Virtual_Machine : public Machine {
   void Push_Extended(std::uint8_t scan_code);  // 0, then the scan code
   void Push_Text(std::string_view text);       // typed key by key
   void Push_Paste(std::string_view text);
-  std::size_t Keys_Left() const { return keys_.size(); }
+  // The bytes still to be read (an extended key is two).
+  std::size_t Keys_Left() const;
   // Key_Available answers no this many times before the next scripted key shows up.
   void Delay_Next_Key(int polls) { key_delay_polls_ = polls; }
   // How often the program slept waiting for input (here it returns at once).
@@ -110,21 +111,24 @@ class Virtual_Machine : public Machine {
 
  protected:
   std::uint8_t Font_Rows() const override { return font_rows_; }
-  std::uint8_t Next_Key_Byte() override;
+  Key_Press Next_Key() override;
+  // Whether the last key pushed is a 0 that waits for its scan code.
+  bool Scan_Awaited() const { return !keys_.empty() && keys_.back().Scan_Awaited; }
   void End_Process(int code) override;
   void Report_And_End(Dos_Error code, Code_Location where) override;
 
  private:
   static constexpr int Idle_Poll_Limit = 1'000'000;
 
-  // A scripted byte and the typing (or paste) it comes with.
-  struct Key_Byte {
-    std::uint8_t Byte;
+  // A scripted key and the typing (or paste) it comes with.
+  struct Scripted_Key {
+    Key_Press Press;
     std::uint32_t Arrival;
+    bool Scan_Awaited;
   };
-  void Push(std::uint8_t byte, std::uint32_t arrival) { keys_.push_back({byte, arrival}); }
+  void Push(std::uint8_t byte, std::uint32_t arrival);
 
-  std::deque<Key_Byte> keys_;
+  std::deque<Scripted_Key> keys_;
   std::uint32_t arrivals_ = 0;
   std::uint32_t arrival_read_ = 0;  // of the last byte read (0: none yet)
   int key_delay_polls_ = 0;
