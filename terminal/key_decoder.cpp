@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc.h"
+#include "terminal/pc_keyboard.h"
 
 // Wide characters are Unicode code points.
 #if !defined(__STDC_ISO_10646__)
@@ -23,33 +24,7 @@ namespace {
 
 constexpr char Esc = 0x1B;
 
-// Modifier bits as xterm numbers them (its parameter minus 1); meta counts as Alt.
-constexpr unsigned Shift_Bit = 1, Alt_Bit = 2, Ctrl_Bit = 4, Meta_Bit = 8;
-
-// The keys that arrive as escape sequences, with the scan codes a PC keyboard gives them
-// plain and with Shift, Ctrl or Alt (0 where it gives none).
-// clang-format off
-enum Key : std::uint8_t {
-  Up, Down, Left, Right, Home, End, Page_Up, Page_Down, Ins, Del,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Shift_Tab, No_Key
-};
-// clang-format on
-struct Pc_Scans {
-  std::uint8_t Plain, Shift, Ctrl, Alt;
-};
-// In the order of Key.
-constexpr std::array<Pc_Scans, No_Key> Scans = {{
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 0, 0},
-}};
-
-constexpr std::uint8_t Alt_Bracket_Scan = 26;  // ESC [ with nothing after it
-constexpr std::uint8_t Alt_O_Scan = 24;        // ESC O with nothing after it
-constexpr std::uint8_t Ctrl_At_Scan = 3;       // NUL, as the PC's Ctrl-2 gives it
+using namespace pc_keyboard;
 
 Terminal_Event Char_Event(std::uint8_t ch) {
   return Terminal_Event{Terminal_Event::Pc_Key, ch};
@@ -60,34 +35,8 @@ std::optional<Terminal_Event> Scan_Event(std::uint8_t scan) {
   return Terminal_Event{Terminal_Event::Pc_Key, 0, scan};
 }
 
-// As the BIOS ranks them: Alt over Ctrl over Shift.
 std::optional<Terminal_Event> Key_Event(Key key, unsigned modifiers) {
-  if (key == No_Key) return std::nullopt;
-  const Pc_Scans& scans = Scans[key];
-  if (modifiers & (Alt_Bit | Meta_Bit)) return Scan_Event(scans.Alt);
-  if (modifiers & Ctrl_Bit) return Scan_Event(scans.Ctrl);
-  if (modifiers & Shift_Bit) return Scan_Event(scans.Shift);
-  return Scan_Event(scans.Plain);
-}
-
-// The scan code of Alt with an ASCII key (US layout), 0 for none.
-std::uint8_t Alt_Scan(std::uint8_t ch) {
-  static constexpr std::string_view Letter_Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t Row_Starts[] = {16, 30, 44};
-  static constexpr std::string_view Others = "1234567890-=[];'`\\,./";
-  static constexpr std::uint8_t Other_Scans[] = {120, 121, 122, 123, 124, 125, 126,
-                                                 127, 128, 129, 130, 131, 26,  27,
-                                                 39,  40,  41,  43,  51,  52,  53};
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
-  for (std::size_t row = 0; row < 3; ++row) {
-    std::size_t at = Letter_Rows[row].find(static_cast<char>(ch));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(Row_Starts[row] + at);
-  }
-  std::size_t at = Others.find(static_cast<char>(ch));
-  if (ch != 0 && at != std::string_view::npos) return Other_Scans[at];
-  if (ch == '\r' || ch == '\n') return 28;  // Alt-Enter
-  if (ch == 0x08 || ch == 0x7F) return 14;  // Alt-Backspace
-  return 0;
+  return Scan_Event(Key_Scan(key, modifiers));
 }
 
 std::optional<Terminal_Event> Alt_Event(std::uint8_t ch) {

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "terminal/attribute_change.h"
 
 namespace pc {
 
 namespace {
 constexpr std::uint8_t Blank = 0x20;
-constexpr std::string_view Csi = "\x1b[";
 
 // Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
 // all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
@@ -18,13 +18,6 @@ bool Repeatable(std::uint8_t ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
-// "ESC [ 1 ; 2 m" gives "1;2"; a bare "ESC [ m" gives "0".
-std::string_view Sgr_Parameters(const std::string& code) {
-  std::string_view parameters(code);
-  parameters.remove_prefix(Csi.size());
-  parameters.remove_suffix(1);
-  return parameters.empty() ? std::string_view("0") : parameters;
-}
 }  // namespace
 
 Screen_Renderer::Screen_Renderer(const Renderer_Codes& codes) : codes_(codes) {
@@ -442,66 +435,9 @@ void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {
 void Screen_Renderer::Select_Look(std::string& out, Look_Id look) {
   if (attribute_ == look) return;
   bool known = attribute_ >= 0;
-  out += Change_Code(known ? looks_[attribute_] : Terminal_Attributes{}, looks_[look], known);
+  out += Attribute_Change(codes_, known ? std::optional(looks_[attribute_]) : std::nullopt,
+                          looks_[look]);
   attribute_ = look;
-}
-
-// One change of attributes: only what differs, or a reset and what is wanted when that is
-// shorter or when something must be turned off that only a reset turns off.
-std::string Screen_Renderer::Change_Code(const Terminal_Attributes& from,
-                                         const Terminal_Attributes& to, bool from_known) const {
-  bool fg_to_default = to.Foreground == Default_Colour && from.Foreground != Default_Colour;
-  bool bg_to_default = to.Background == Default_Colour && from.Background != Default_Colour;
-  bool must_reset = !from_known || (from.Bold && !to.Bold) || (from.Blink && !to.Blink) ||
-                    (from.Invisible && !to.Invisible) ||
-                    (from.Underline && !to.Underline && codes_.Underline_Off.empty()) ||
-                    (from.Reverse && !to.Reverse && codes_.Reverse_Off.empty()) ||
-                    ((fg_to_default || bg_to_default) && codes_.Default_Colours.empty());
-  std::string with_reset = Reset_Or_Change_Code(from, to, true);
-  if (must_reset) return with_reset;
-  std::string without = Reset_Or_Change_Code(from, to, false);
-  return without.size() <= with_reset.size() ? without : with_reset;
-}
-
-std::string Screen_Renderer::Reset_Or_Change_Code(const Terminal_Attributes& from,
-                                                  const Terminal_Attributes& to, bool reset) const {
-  bool fg_to_default = to.Foreground == Default_Colour && from.Foreground != Default_Colour;
-  bool bg_to_default = to.Background == Default_Colour && from.Background != Default_Colour;
-  Terminal_Attributes base = reset ? Terminal_Attributes{} : from;
-  bool colours_reset = reset || fg_to_default || bg_to_default;
-  const std::string* parts[8];
-  int count = 0;
-  auto add = [&](const std::string& code) { parts[count++] = &code; };
-  if (reset) {
-    add(codes_.Reset);
-  } else {
-    if (from.Underline && !to.Underline) add(codes_.Underline_Off);
-    if (from.Reverse && !to.Reverse) add(codes_.Reverse_Off);
-    if (fg_to_default || bg_to_default) add(codes_.Default_Colours);
-  }
-  if (to.Bold && !base.Bold) add(codes_.Bold);
-  if (to.Underline && !base.Underline) add(codes_.Underline);
-  if (to.Reverse && !base.Reverse) add(codes_.Reverse);
-  if (to.Blink && !base.Blink) add(codes_.Blink);
-  if (to.Invisible && !base.Invisible) add(codes_.Invisible);
-  if (to.Foreground != Default_Colour && (colours_reset || to.Foreground != from.Foreground)) {
-    add(codes_.Foreground[to.Foreground]);
-  }
-  if (to.Background != Default_Colour && (colours_reset || to.Background != from.Background)) {
-    add(codes_.Background[to.Background]);
-  }
-  std::string code;
-  if (count == 1 || !codes_.Sgr_Merges) {
-    for (int i = 0; i < count; ++i) code += *parts[i];
-    return code;
-  }
-  code = Csi;
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) code += ';';
-    code += Sgr_Parameters(*parts[i]);
-  }
-  code += 'm';
-  return code;
 }
 
 }  // namespace pc

@@ -113,10 +113,6 @@ class Screen_Renderer {
   void Move(std::string& out, int row, int column);
   void Put(std::string& out, int line, int column, int count);
   void Select_Look(std::string& out, Look_Id look);
-  std::string Change_Code(const Terminal_Attributes& from, const Terminal_Attributes& to,
-                          bool from_known) const;
-  std::string Reset_Or_Change_Code(const Terminal_Attributes& from, const Terminal_Attributes& to,
-                                   bool reset) const;
   std::string Move_Code(int row, int column) const;
   void Mark_Erased(int line, int from, int end, Look_Id look);
 

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "terminal/fixed_capacity.h"
+
 namespace pc::terminal_restore {
 
 namespace {
@@ -20,6 +22,7 @@ struct Bytes {
   std::array<char, 96> Data{};
   std::size_t Length = 0;
   void Set(std::string_view bytes) {
+    Within_Capacity(bytes.size() <= Data.size(), "the room for a terminal mode's code");
     Length = std::min(bytes.size(), Data.size());
     std::copy_n(bytes.begin(), Length, Data.begin());
   }
@@ -321,7 +324,10 @@ void Keep_Settings(int fd, const termios& normal, const termios& running_now) {
 }
 
 void Push_Mode(int fd, std::string_view on, std::string_view off) {
-  if (mode_count >= static_cast<sig_atomic_t>(Max_Modes)) return;
+  if (!Within_Capacity(mode_count < static_cast<sig_atomic_t>(Max_Modes),
+                       "the table of terminal modes")) {
+    return;
+  }
   Mode& mode = modes[static_cast<std::size_t>(mode_count)];
   mode.Fd = fd;
   mode.On.Set(on);
