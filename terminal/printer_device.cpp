@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <thread>
+
+#include "terminal/terminal_restore.h"
 
 namespace pc {
 
@@ -71,7 +72,7 @@ Printer_Device::~Printer_Device() {
 
 Dos_Error Printer_Device::Open() {
   // A pipe whose reader went away must fail the write, not end the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  terminal_restore::Ignore_Broken_Pipes();
   Dos_Error error = Open_Once();
   waiting_for_reader_ = error == Not_Ready && Is_Fifo(path_);
   return error;

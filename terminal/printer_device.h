@@ -39,7 +39,7 @@ class Printer_Device {
   // Replaces the plain wait on the device alone.
   void Set_Waiter(Printer_Waiter waiter) { waiter_ = std::move(waiter); }
 
-  // Opens for appending, creating the file when absent, and ignores SIGPIPE for the process.
+  // Opens for appending, creating the file when absent, and has SIGPIPE ignored (terminal_restore).
   // 0, or 3 (path not found), 4 (too many open files), 5 (access denied, also when it names
   // the terminal the program runs in), 152 (a FIFO nobody reads yet: the first write waits for
   // a reader).

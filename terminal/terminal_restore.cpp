@@ -63,6 +63,7 @@ constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int Crash_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int Max_Signal = 65;
 struct sigaction previous[Max_Signal];
+struct sigaction ours[Max_Signal];
 bool installed[Max_Signal] = {};
 
 // Room for the handlers when the program's own stack has overflowed.
@@ -278,6 +279,7 @@ void Install_Always(int signal_number, struct sigaction action, Restart restart 
   action.sa_flags |= SA_ONSTACK | (restart == Restart::Yes ? SA_RESTART : 0);
   sigemptyset(&action.sa_mask);
   if (sigaction(signal_number, &action, &previous[signal_number]) == 0) {
+    ours[signal_number] = action;
     installed[signal_number] = true;
   }
 }
@@ -295,6 +297,16 @@ struct sigaction Action_Of(void (*handler)(int)) {
 
 void Install(int signal_number, void (*handler)(int)) {
   Install(signal_number, Action_Of(handler));
+}
+
+// Whether the handler of `signal_number` is still the one Install_Always set.
+bool Still_Ours(int signal_number) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return false;
+  const struct sigaction& mine = ours[signal_number];
+  if ((current.sa_flags & SA_SIGINFO) != (mine.sa_flags & SA_SIGINFO)) return false;
+  if (mine.sa_flags & SA_SIGINFO) return current.sa_sigaction == mine.sa_sigaction;
+  return current.sa_handler == mine.sa_handler;
 }
 
 void Use_Alternate_Stack() {
@@ -365,6 +377,10 @@ Signal_Flags& Flags() {
   return flags;
 }
 
+void Ignore_Broken_Pipes() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 void Install_Signal_Handlers(int fd) {
   wake_fd = fd;
   Use_Alternate_Stack();
@@ -387,7 +403,8 @@ void Install_Signal_Handlers(int fd) {
 void Remove_Signal_Handlers() {
   for (int signal_number = 1; signal_number < Max_Signal; ++signal_number) {
     if (!installed[signal_number]) continue;
-    sigaction(signal_number, &previous[signal_number], nullptr);
+    // Someone who set a handler after ours keeps it.
+    if (Still_Ours(signal_number)) sigaction(signal_number, &previous[signal_number], nullptr);
     installed[signal_number] = false;
   }
   wake_fd = -1;

@@ -30,6 +30,9 @@ void Restore_All_Soon();
 // tcsetattr, tried again when a signal interrupts it.
 bool Set_Settings(int fd, int when, const termios& settings);
 
+// The process-wide signal settings are all made here: the handlers below, SIGXFSZ and SIGPIPE
+// ignored, and the alternate stack.
+
 // What the signal handlers leave for the program's next key read.
 struct Signal_Flags {
   std::atomic<bool> Interrupt{false};  // SIGINT: reads as Ctrl-Break (byte 3)
@@ -48,8 +51,11 @@ Signal_Flags& Flags();
 // (a sanitizer's handler still reports). Signals ignored at start stay ignored; SIGXFSZ is
 // ignored, so a file grown past its limit fails the write.
 void Install_Signal_Handlers(int wake_fd);
-// Puts back what the signals did before Install_Signal_Handlers (a start-up that failed).
+// Puts back what the signals did before Install_Signal_Handlers (a start-up that failed),
+// where the handler is still ours: one set since then stays.
 void Remove_Signal_Handlers();
+// A pipe whose reader went away fails the write (EPIPE) instead of ending the process.
+void Ignore_Broken_Pipes();
 
 // Until the process group runs in the foreground of terminal `fd`, stops it as reading from
 // the terminal in the background would (unless that stop is ignored).

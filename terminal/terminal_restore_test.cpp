@@ -160,6 +160,29 @@ TEST(Signal_Handlers, KeepInheritedIgnoresAndRestartCalls) {
   EXPECT_EXIT(install(), ::testing::ExitedWithCode(0), "");
 }
 
+void Someone_Elses_Handler(int) {}
+
+// Removing the handlers puts back what was there before, except where a handler set since
+// ours is in place: that one stays.
+TEST(Signal_Handlers, RemovedOnlyWhereStillOurs) {
+  auto remove = [] {
+    struct sigaction segv_before {};
+    sigaction(SIGSEGV, nullptr, &segv_before);
+    restore::Install_Signal_Handlers(-1);
+    signal(SIGTERM, Someone_Elses_Handler);
+    restore::Remove_Signal_Handlers();
+    struct sigaction term {
+    }, hup{}, segv{};
+    sigaction(SIGTERM, nullptr, &term);
+    sigaction(SIGHUP, nullptr, &hup);
+    sigaction(SIGSEGV, nullptr, &segv);
+    bool ok = term.sa_handler == Someone_Elses_Handler && hup.sa_handler == SIG_DFL &&
+              segv.sa_handler == segv_before.sa_handler;
+    std::_Exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(remove(), ::testing::ExitedWithCode(0), "");
+}
+
 // A file-size limit makes the printer's write fail (out of paper) instead of ending the
 // process by SIGXFSZ.
 TEST(Signal_Handlers, FileSizeLimitIsAWriteError) {
