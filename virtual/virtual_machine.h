@@ -1,8 +1,11 @@
 #pragma once
 
-// The in-memory back end for tests: scripted keys and mouse, recorded tones and waits (no real
-// sleeping), a set date, a capturing printer that fails on command, a settable largest free
-// block, settable video answers, and the end of the process as a catchable Program_Exit.
+// The in-memory back end of the PC interface: the program runs on it without a terminal,
+// driven by a script, as the tests, the benchmarks and the fuzz targets run it. Scripted keys
+// and mouse, recorded tones and waits (no real sleeping), a set date, a capturing printer that
+// fails on command, a settable largest free block, settable video answers, the screen read
+// back as text, and the end of the process as a catchable Program_Exit. Never linked into the
+// program itself.
 
 #include <cstdint>
 #include <deque>
