@@ -308,7 +308,8 @@ bool Can_Open(std::string& error) {
   } else if (!isatty(Output_Fd)) {
     error = "standard output is not a terminal";
   } else if (terminfo::Load(error) && terminfo::String("cup").empty()) {
-    error = "terminal type \"" + terminfo::Shown_Name(std::getenv("TERM")) +
+    const char* term = std::getenv("TERM");
+    error = "terminal type \"" + terminfo::Shown_Name(term != nullptr ? term : "") +
             "\" cannot place the cursor";
   }
   return error.empty();
