@@ -2,23 +2,30 @@
 // how much type-ahead it keeps, Ctrl-C ahead of it, and a mouse report that ends the key wait.
 // Also how an unusable terminal type's name is shown.
 
+#include "terminal/terminal_input.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/keys.h"
 #include "terminal/terminal_machine.h"
+#include "terminal/terminal_restore.h"
 #include "terminal/terminal_terminfo.h"
 
 namespace {
+
+namespace restore = pc::terminal_restore;
 
 class Terminal_Input : public ::testing::Test {
  protected:
@@ -88,6 +95,22 @@ TEST_F(Terminal_Input, CtrlCGoesAheadOfTypeAhead) {
       ::testing::ExitedWithCode(255), "");
 }
 
+// A SIGINT that comes between the 0 of an extended key and its scan code is read after the
+// scan code: the key stays whole.
+TEST_F(Terminal_Input, SigintBetweenTheZeroAndTheScanCodeWaitsForTheScanCode) {
+  EXPECT_EXIT(
+      {
+        auto machine = Open();
+        Type_Ahead(*machine, "\x1bOP");  // F1
+        if (machine->Read_Key() != 0) _exit(1);
+        raise(SIGINT);
+        std::fprintf(stderr, "scan %d\n", machine->Read_Key());
+        machine->Read_Key();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(255), "scan 59\n");
+}
+
 // A mouse report that the key-available test took in ends the wait that follows it, so the
 // click is seen now and not with the next key.
 TEST_F(Terminal_Input, MouseReportTakenInWakesTheWait) {
@@ -136,6 +159,59 @@ TEST_F(Terminal_Input, MouseStaysOffInsideGnuScreen) {
         ::testing::ExitedWithCode(c.Mouse ? 1 : 0), "")
         << c.Term << (c.Session ? " in a screen session" : "");
   }
+}
+
+// The input half alone, fed as the terminal would send: what the program reads, in order.
+class Fed_Input : public ::testing::Test {
+ protected:
+  void SetUp() override { restore::Flags().Interrupt = false; }
+  void TearDown() override { restore::Flags().Interrupt = false; }
+  std::vector<pc::Key_Press> Keys() {
+    std::vector<pc::Key_Press> keys;
+    while (auto key = input.Take_Key()) keys.push_back(*key);
+    return keys;
+  }
+  pc::Terminal_Input input{-1, -1, "C.UTF-8"};
+  pc::Steady_Time start{};
+};
+
+TEST_F(Fed_Input, KeysQueueWholeAndCtrlBreakGoesAheadOfThem) {
+  input.Feed("a\x1bOP", start);
+  input.Feed(
+      "\x03"
+      "b",
+      start);
+  const std::vector<pc::Key_Press> expected = {{3, 0}, {'a', 0}, {0, 59}, {'b', 0}};
+  EXPECT_EQ(Keys(), expected);
+  EXPECT_FALSE(pc::Terminal_Input::Break_Waiting());
+}
+
+TEST_F(Fed_Input, TypeAheadPastTheBoundIsDropped) {
+  input.Feed(std::string(pc::Terminal_Input::Max_Type_Ahead + 10, 'a'), start);
+  EXPECT_EQ(input.Keys_Count(), pc::Terminal_Input::Max_Type_Ahead);
+}
+
+TEST_F(Fed_Input, MouseReportsMoveThePointerAndAreNoKeys) {
+  input.Pointer().Set_Position(0, 0);
+  input.Feed("\x1b[<0;40;13M", start);
+  input.Feed("\x1b[<32;42;14M", start);
+  EXPECT_FALSE(input.Keys_Waiting());
+  ASSERT_TRUE(input.Pointer_Moved());
+  pc::Mouse_Reading reading = input.Read_Pointer();
+  EXPECT_EQ(reading.Buttons & 1, 1);
+  EXPECT_EQ(reading.X, 2 * 8);
+  EXPECT_EQ(reading.Y, 1 * 8);
+  EXPECT_FALSE(input.Pointer_Moved());
+}
+
+TEST_F(Fed_Input, ALoneEscIsAKeyOnceItsDelayHasPassed) {
+  input.Feed("\x1b", start);
+  EXPECT_FALSE(input.Keys_Waiting());
+  EXPECT_TRUE(input.Undecided());
+  input.Take_Events(start + pc::Key_Decoder::Esc_Delay);
+  EXPECT_FALSE(input.Undecided());
+  const std::vector<pc::Key_Press> expected = {{27, 0}};
+  EXPECT_EQ(Keys(), expected);
 }
 
 TEST(Terminal_Type_Name, ShownEscapedAndCut) {
