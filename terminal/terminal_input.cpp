@@ -90,8 +90,12 @@ bool Terminal_Input::Break_Waiting() {
   return restore::Flags().Interrupt;
 }
 
+bool Terminal_Input::Take_Break() {
+  return restore::Flags().Interrupt.exchange(false);
+}
+
 std::optional<Key_Press> Terminal_Input::Take_Key() {
-  if (restore::Flags().Interrupt.exchange(false)) return Key_Press{Ctrl_Break, 0};
+  if (Take_Break()) return Key_Press{Ctrl_Break, 0};
   if (keys_.empty()) return std::nullopt;
   Key_Press key = keys_.front();
   keys_.pop_front();

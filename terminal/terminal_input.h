@@ -49,6 +49,8 @@ class Terminal_Input {
   std::size_t Keys_Count() const { return keys_.size(); }
   // A Ctrl-Break has come and waits to be read.
   static bool Break_Waiting();
+  // Whether a Ctrl-Break waits, taking it.
+  static bool Take_Break();
   // The next key for the program: a waiting Ctrl-Break first, then the queue in order.
   std::optional<Key_Press> Take_Key();
   // Whether input waits that is not a key yet (a lone Esc before its delay).

@@ -2,20 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
-#include <optional>
-#include <utility>
+#include <string_view>
 
 #include "terminal/key_decoder.h"
 #include "terminal/printer_device.h"
@@ -266,10 +260,10 @@ void Terminal_Machine::Wait_Ms(std::uint16_t milliseconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (auto now = std::chrono::steady_clock::now(); now < until;
        now = std::chrono::steady_clock::now()) {
-    if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
+    if (Terminal_Input::Take_Break()) End_By_Ctrl_Break();
     input_.Take(std::chrono::ceil<std::chrono::milliseconds>(until - now));
   }
-  if (restore::Flags().Interrupt.exchange(false)) End_By_Ctrl_Break();
+  if (Terminal_Input::Take_Break()) End_By_Ctrl_Break();
 }
 
 System_Date Terminal_Machine::Today() const {
