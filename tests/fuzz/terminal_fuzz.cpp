@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "terminal/terminal_input.h"
-#include "terminal/terminal_restore.h"
 #include "tests/fuzz/whole_program.h"
 
 namespace {
@@ -35,7 +34,7 @@ class Terminal_Input_Machine final : public whole_program::Checked_Machine {
  public:
   Terminal_Input_Machine(const std::uint8_t* data, std::size_t size)
       : input_(reinterpret_cast<const char*>(data), size) {
-    pc::terminal_restore::Flags().Interrupt = false;  // a Ctrl-Break the last run left unread
+    pc::Terminal_Input::Take_Break();  // a Ctrl-Break the last run left unread
     if (!input_.empty() && (input_.front() & 1)) Set_Video_Mode(pc::Mono_Mode);
     if (!input_.empty()) input_.remove_prefix(1);
     Set_Mouse_Driver(true, true);
