@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/tabrino.h"
-#include "platform/terminal_machine.h"
+#include "terminal/terminal_machine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "forms/input_loop.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/label_settings.h"
 #include "app/printing.h"
-#include "platform/printer_device.h"
-#include "platform/virtual_machine.h"
+#include "terminal/printer_device.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

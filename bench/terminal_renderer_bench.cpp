@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 #include "tests/ansi_renderer_codes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

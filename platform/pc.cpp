@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace pc {
 
@@ -86,11 +87,11 @@ void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
 }
 
 std::uint8_t Machine::Read_Key() {
-  std::uint8_t byte = Next_Key_Byte();
-  bool is_scan_code = scan_code_follows_;
-  scan_code_follows_ = !is_scan_code && byte == 0;
-  if (!is_scan_code && byte == Ctrl_Break) End_By_Ctrl_Break();
-  return byte;
+  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  Key_Press key = Next_Key();
+  if (key.Char == Ctrl_Break) End_By_Ctrl_Break();
+  if (key.Char == 0) scan_code_due_ = key.Scan;
+  return key.Char;
 }
 
 void Machine::Start_Burst() {

@@ -3,10 +3,15 @@
 // The PC console and device services every upper layer relies on: video state and text memory,
 // cursor, keyboard, mouse driver, speaker and waits, system date, the printer device, the heap
 // question and the end of the process. One interface, two back ends (terminal and virtual).
+//
+// Text memory and the cursor are plain state here: the terminal back end sends the screen to
+// the terminal inside the input calls (Key_Available, Wait_For_Input, Read_Key, Wait_Ms), so
+// what the program writes shows once it asks for input or waits, not at each write.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +75,14 @@ constexpr Code_Location Printer_Write_Location{0x0001, 0x0001};
 // A scan code no key of the PC keyboard has: after a 0 it stands for a character typed at the
 // terminal that code page 437 does not have (the euro sign, CJK, emoji).
 constexpr std::uint8_t Unfit_Character_Scan = 0xFF;
+
+// One key press as a back end queues it: a character, or 0 and the scan code of an extended
+// key. Read_Key hands it out as one byte or two.
+struct Key_Press {
+  std::uint8_t Char = 0;
+  std::uint8_t Scan = 0;
+  bool operator==(const Key_Press&) const = default;
+};
 
 class Machine {
  public:
@@ -156,7 +169,10 @@ class Machine {
  protected:
   // Back ends tell how many rows the font information gives (0: no answer, count as 25).
   virtual std::uint8_t Font_Rows() const { return Standard_Rows; }
-  virtual std::uint8_t Next_Key_Byte() = 0;
+  // Waits for the next key press (a Ctrl-Break is one with the character 3).
+  virtual Key_Press Next_Key() = 0;
+  // The 0 of an extended key has been read and its scan code is the next byte.
+  bool Scan_Code_Due() const { return scan_code_due_.has_value(); }
   // Back ends end the process here (the virtual one throws); they must not return.
   virtual void End_Process(int code) = 0;
   virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
@@ -173,7 +189,7 @@ class Machine {
   std::uint8_t video_mode_ = Colour_Text_Mode;
   std::uint8_t console_attribute_ = 0x07;
   Cursor_State cursor_{};
-  bool scan_code_follows_ = false;
+  std::optional<std::uint8_t> scan_code_due_;
   std::uint32_t burst_number_ = 0;
 };
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal_caps.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_caps.h"
+#include "terminal/terminal_renderer.h"
 
 inline std::string Csi(const std::string& text) {
   return "\x1b[" + text;

@@ -6,7 +6,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "forms/forms.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 inline void Init_Console_On(pc::Virtual_Machine& machine) {
   pc::Install(machine);

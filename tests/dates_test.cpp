@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "forms/forms.h"
 #include "forms/input_loop.h"
-#include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

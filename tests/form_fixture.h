@@ -13,9 +13,9 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "forms/forms.h"
-#include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
 #include "tests/screen_helpers.h"
+#include "virtual/virtual_machine.h"
 
 class Form_Engine : public ::testing::Test {
  protected:

@@ -13,9 +13,9 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "forms/forms.h"
-#include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
 #include "tests/screen_helpers.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 
@@ -627,9 +627,9 @@ TEST_F(Input_Loop, AltEAsksOnRow24AndErasesOnlyAfterYes) {
     machine.Screens.clear();
     Key_Step();
     EXPECT_EQ(Beeps(), 1u);
-    ASSERT_EQ(machine.Screens.size(), 3u) << "Alt-E's two bytes and the answer";
+    ASSERT_EQ(machine.Screens.size(), 2u) << "Alt-E and the answer";
     EXPECT_EQ(
-        Screen_Row(machine.Screens[2], 24),
+        Screen_Row(machine.Screens[1], 24),
         std::string(20, ' ') + "Erase all entries!  Are you sure? (Y/N)" + std::string(21, ' '));
     for (const pc::Cell& cell : machine.Row_24) {
       EXPECT_EQ(cell.Attr, Make_Attribute(14, 4)) << "in the message colours";

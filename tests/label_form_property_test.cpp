@@ -16,7 +16,7 @@
 #include "console/windows.h"
 #include "forms/forms.h"
 #include "label_oracle.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 
@@ -109,11 +109,11 @@ class Checking_Machine : public pc::Virtual_Machine {
   }
 
  protected:
-  std::uint8_t Next_Key_Byte() override {
+  pc::Key_Press Next_Key() override {
     Key_Read_Hook = [](Key_Code& key) { checking->On_Key(key); };
     Check_Form();
     Check_Settings();
-    return Virtual_Machine::Next_Key_Byte();
+    return Virtual_Machine::Next_Key();
   }
 
  private:

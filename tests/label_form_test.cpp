@@ -14,9 +14,9 @@
 #include "console/screen.h"
 #include "forms/forms.h"
 #include "label_oracle.h"
-#include "platform/virtual_machine.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

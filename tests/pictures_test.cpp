@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

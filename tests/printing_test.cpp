@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/label_settings.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tabrino.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 // Runs the program to its end; the exit code.
 inline int Run_To_End() {

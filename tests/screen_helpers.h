@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 // The PC scan codes of the extended keys the tests press (the byte after the 0).
 namespace scan {
@@ -51,7 +51,7 @@ inline std::string Message_Screen_Row(const std::string& message) {
   return std::string(x - 1, ' ') + "│" + message + "│" + std::string(80 - (x + length + 1), ' ');
 }
 
-// Keeps the screen each time a key byte is read: its cells, its text, and the cells of row 24
+// Keeps the screen each time a key is read: its cells, its text, and the cells of row 24
 // at the last read.
 class Watching_Machine : public pc::Virtual_Machine {
  public:
@@ -65,11 +65,11 @@ class Watching_Machine : public pc::Virtual_Machine {
   }
 
  protected:
-  std::uint8_t Next_Key_Byte() override {
+  pc::Key_Press Next_Key() override {
     const auto screen = Visible_Memory().begin();
     Looks.emplace_back(screen, screen + pc::Standard_Rows * pc::Columns);
     Screens.push_back(To_String());
     Row_24.assign(screen + 23 * pc::Columns, screen + 24 * pc::Columns);
-    return Virtual_Machine::Next_Key_Byte();
+    return Virtual_Machine::Next_Key();
   }
 };

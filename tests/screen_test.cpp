@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "forms/forms.h"
 #include "forms/input_loop.h"
 #include "label_oracle.h"
-#include "platform/key_decoder.h"
-#include "platform/virtual_machine.h"
+#include "terminal/key_decoder.h"
 #include "tests/console_fixture.h"
 #include "tests/program_run.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

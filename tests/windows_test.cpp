@@ -6,8 +6,8 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
-#include "platform/virtual_machine.h"
 #include "tests/console_fixture.h"
+#include "virtual/virtual_machine.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The terminal path as a whole: the fuzz bytes are what a terminal sends, read by read, through
-// the key decoder and the pointer model into Get_Key and the form, with the same checks as the
+// the terminal back end's input (key decoder, key queue, Ctrl-Break ordering and pointer
+// model) into Get_Key and the form, with the same checks as the
 // whole program on scripted keys (whole_program.h).
 //
 // Input: one header byte (bit 0 a monochrome display), then reads: a byte whose bits 0-4 give
@@ -12,8 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/pointer_model.h"
+#include "terminal/terminal_input.h"
 #include "tests/fuzz/whole_program.h"
 
 namespace {
@@ -34,10 +34,11 @@ class Terminal_Input_Machine final : public whole_program::Checked_Machine {
  public:
   Terminal_Input_Machine(const std::uint8_t* data, std::size_t size)
       : input_(reinterpret_cast<const char*>(data), size) {
+    pc::Terminal_Input::Take_Break();  // a Ctrl-Break the last run left unread
     if (!input_.empty() && (input_.front() & 1)) Set_Video_Mode(pc::Mono_Mode);
     if (!input_.empty()) input_.remove_prefix(1);
     Set_Mouse_Driver(true, true);
-    decoder_.Load_Terminfo_Keys([](const char* name) -> const char* {
+    terminal_.Decoder().Load_Terminfo_Keys([](const char* name) -> const char* {
       auto found = Terminfo.find(name);
       return found == Terminfo.end() ? nullptr : found->second.c_str();
     });
@@ -45,57 +46,58 @@ class Terminal_Input_Machine final : public whole_program::Checked_Machine {
 
   // Once the input is used up, no button stays held, so that Esc gets through.
   pc::Mouse_Reading Mouse_Read() override {
-    pc::Mouse_Reading reading = pointer_.Read();
+    pc::Mouse_Reading reading = terminal_.Read_Pointer();
     if (Input_Used_Up()) reading.Buttons = 0;
     return reading;
   }
-  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override { pointer_.Set_Position(x, y); }
+  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override {
+    terminal_.Pointer().Set_Position(x, y);
+  }
   std::uint16_t Mouse_Press_Count(pc::Mouse_Button button) override {
-    std::uint16_t count = pointer_.Take_Press_Count(button);
+    std::uint16_t count = terminal_.Pointer().Take_Press_Count(button);
     return Input_Used_Up() ? 0 : count;
+  }
+  bool Key_Available() override {
+    bool scripted = Checked_Machine::Key_Available();
+    return scripted || terminal_.Keys_Waiting() || pc::Terminal_Input::Break_Waiting();
   }
 
  protected:
-  bool Input_Wanted() const override { return buttons_held_ != 0 && !Input_Used_Up(); }
+  bool Input_Wanted() const override { return Buttons_Held() != 0 && !Input_Used_Up(); }
+  bool Keys_Waiting() const override {
+    return terminal_.Keys_Waiting() || pc::Terminal_Input::Break_Waiting() ||
+           Checked_Machine::Keys_Waiting();
+  }
+  // The terminal's keys first: the Esc presses after the input come only once it is used up.
+  pc::Key_Press Take_Next_Key() override {
+    if (auto key = terminal_.Take_Key()) return *key;
+    return Checked_Machine::Take_Next_Key();
+  }
 
   bool Feed() override {
     if (input_.empty()) {
       if (flushed_) return false;
       flushed_ = true;
       now_ += 1s;  // a lone Esc at the end comes through after its delay
-      Take_Events();
+      terminal_.Take_Events(now_);
       return true;
     }
     auto header = static_cast<std::uint8_t>(input_.front());
     input_.remove_prefix(1);
     std::size_t length = std::min<std::size_t>(input_.size(), (header & 31) + 1u);
     now_ += Pauses[header >> 5];
-    decoder_.Feed(input_.substr(0, length), now_);
+    terminal_.Feed(input_.substr(0, length), now_);
     input_.remove_prefix(length);
-    Take_Events();
     return true;
   }
 
  private:
-  // As the terminal back end takes them: keys in order, mouse reports into the pointer.
-  void Take_Events() {
-    while (auto event = decoder_.Next(now_)) {
-      if (event->What == pc::Terminal_Event::Mouse) {
-        pointer_.Report(*event);
-        buttons_held_ = event->Buttons & 3;
-        continue;
-      }
-      Push_Key(event->Char);
-      if (event->Char == 0) Push_Key(event->Scan);
-    }
-  }
+  std::uint16_t Buttons_Held() const { return terminal_.Pointer().Buttons_Held(); }
 
   std::string_view input_;
-  pc::Key_Decoder decoder_;
-  pc::Pointer_Model pointer_;
+  pc::Terminal_Input terminal_{-1, -1, "C.UTF-8"};
   pc::Steady_Time now_{};
   bool flushed_ = false;
-  std::uint16_t buttons_held_ = 0;
 };
 
 }  // namespace

@@ -137,17 +137,17 @@ void Checked_Machine::Check_Key_Step() {
 bool Checked_Machine::Key_Available() {
   Check(!printer_failed_, "the program went on after a failed printer write");
   Watch_For_New_Form();
-  if (Keys_Left() == 0 || Input_Wanted()) Feed_Or_Press_Esc();
+  if (!Keys_Waiting() || Input_Wanted()) Feed_Or_Press_Esc();
   return Virtual_Machine::Key_Available();
 }
 
-std::uint8_t Checked_Machine::Next_Key_Byte() {
-  while (Keys_Left() == 0) Feed_Or_Press_Esc();
-  std::uint8_t byte = Virtual_Machine::Next_Key_Byte();
+pc::Key_Press Checked_Machine::Next_Key() {
+  while (!Keys_Waiting()) Feed_Or_Press_Esc();
+  pc::Key_Press key = Take_Next_Key();
   // Read_Key takes a 3 for Ctrl-Break unless it is the scan code of an extended key; either
   // way the input may then explain an exit code of 255.
-  if (byte == 3) ctrl_break_sent_ = true;
-  return byte;
+  if (key.Char == 3 || (key.Char == 0 && key.Scan == 3)) ctrl_break_sent_ = true;
+  return key;
 }
 
 void Checked_Machine::Feed_Or_Press_Esc() {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/label_settings.h"
-#include "platform/virtual_machine.h"
+#include "virtual/virtual_machine.h"
 
 namespace whole_program {
 
@@ -55,7 +55,11 @@ class Checked_Machine : public pc::Virtual_Machine {
   // behind the button's key, and only more input can let it go.
   virtual bool Input_Wanted() const { return false; }
   bool Input_Used_Up() const { return used_up_; }
-  std::uint8_t Next_Key_Byte() override;
+  pc::Key_Press Next_Key() override;
+  // Whether a key waits to be read; a target with keys of its own adds them.
+  virtual bool Keys_Waiting() const { return Keys_Left() != 0 && !Scan_Awaited(); }
+  // The next key, once one waits.
+  virtual pc::Key_Press Take_Next_Key() { return Virtual_Machine::Next_Key(); }
 
  private:
   void Feed_Or_Press_Esc();

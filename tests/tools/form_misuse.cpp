@@ -6,7 +6,7 @@
 
 #include "console/screen.h"
 #include "forms/forms.h"
-#include "platform/terminal_machine.h"
+#include "terminal/terminal_machine.h"
 
 int main() {
   std::string error;

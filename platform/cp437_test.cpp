@@ -1,0 +1,37 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Cp437_To_Unicode, SpotChecksOverTheWholeTable) {
+  struct Case {
+    std::uint8_t Code;
+    char32_t Unicode;
+  };
+  const Case cases[] = {
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x0F, U'\u263C'}, {0x10, U'\u25BA'},
+      {0x1A, U'\u2192'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},
+      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x82, U'\u00E9'}, {0x9B, U'\u00A2'}, {0xB0, U'\u2591'},
+      {0xB1, U'\u2592'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'},
+      {0xCD, U'\u2550'}, {0xD5, U'\u2552'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xDF, U'\u2580'},
+      {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'}, {0xF8, U'\u00B0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::Cp437_To_Unicode(c.Code), c.Unicode) << "code " << std::hex << int{c.Code};
+  }
+}
+
+TEST(Cp437_To_Unicode, EveryCodeOtherThanBlankAndNulIsItsOwnCharacter) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    if (code == 0x20) continue;
+    char32_t unicode = pc::Cp437_To_Unicode(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(seen.insert(unicode).second) << "code " << code << " repeats a character";
+    EXPECT_NE(unicode, U' ') << "code " << code;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The terminal back end as a terminal sees it: a child process runs the machine on a
+// pseudo-terminal of the test's own, the test reads every byte it writes there. The child
+// writes markers straight to the terminal between its steps, so each check looks at the bytes
+// of one step.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal_machine.h"
+
+namespace {
+
+// Two small terminals of the test's own, so that the checks do not hang on the system's
+// terminal database: one that wraps at once at the last column (am without xenl) and one
+// that wraps late. Neither has cursor styles; both can make the cursor very visible.
+constexpr std::string_view Test_Terminals =
+    R"(tabrino-wraps-at-once|wraps as soon as the last column is written,
+	am, cols#80, lines#25,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, sgr0=\E[m, el=\E[K,
+	civis=\E[?25l, cnorm=\E[?25h, cvvis=\E[?12;25h,
+	smam=\E[?7h, rmam=\E[?7l,
+tabrino-wraps-late|wraps only when the next character comes,
+	xenl, use=tabrino-wraps-at-once,
+tabrino-no-wrap|never wraps,
+	cols#80, lines#25,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, sgr0=\E[m, el=\E[K,
+	civis=\E[?25l, cnorm=\E[?25h, cvvis=\E[?12;25h,
+	smam=\E[?7h, rmam=\E[?7l,
+)";
+
+constexpr std::string_view Auto_Wrap_Off = "\x1b[?7l";
+constexpr std::string_view Auto_Wrap_On = "\x1b[?7h";
+
+struct Pty_Run {
+  std::string Output;  // every byte the child wrote to the terminal
+  int Status = -1;     // as waitpid gives it
+};
+
+class Terminal_On_Pty : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    terminfo_dir_ =
+        std::filesystem::temp_directory_path() / ("tabrino-terminfo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(terminfo_dir_);
+    const auto source = terminfo_dir_ / "terminals.src";
+    std::ofstream(source) << Test_Terminals;
+    const std::string command =
+        "tic -x -o '" + terminfo_dir_.string() + "' '" + source.string() + "' 2>/dev/null";
+    compiled_ = std::system(command.c_str()) == 0;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(terminfo_dir_); }
+
+  void Need_Test_Terminals() const {
+    if (!compiled_) GTEST_SKIP() << "tic could not compile the test terminals";
+  }
+
+  // Runs `program` in a child whose standard input and output are the pseudo-terminal, with
+  // the terminal type `term`; it must end the process itself.
+  static Pty_Run Run(const char* term, const std::function<void(pc::Machine&)>& program) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1, slave = -1;
+    Pty_Run run;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) Run_Child(master, slave, term, program);
+    close(slave);
+    run.Output = Read_Until_Closed(master);
+    close(master);
+    waitpid(child, &run.Status, 0);
+    return run;
+  }
+
+  // The bytes between two markers the child wrote ("" for the start or the end).
+  static std::string Between(const std::string& output, std::string_view from,
+                             std::string_view to) {
+    std::size_t start = from.empty() ? 0 : output.find(from);
+    if (start == std::string::npos) return "<no marker " + std::string(from) + ">";
+    start += from.size();
+    std::size_t end = to.empty() ? output.size() : output.find(to, start);
+    if (end == std::string::npos) return "<no marker " + std::string(to) + ">";
+    return output.substr(start, end - start);
+  }
+
+  static bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+  }
+
+  // Written by the child straight to the terminal, between the machine's own bytes.
+  static void Mark(std::string_view marker) {
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, marker.data(), marker.size());
+  }
+
+  // In the child: the terminal sends these bytes, as if typed.
+  static void Type(std::string_view keys) {
+    [[maybe_unused]] ssize_t written = write(keyboard_, keys.data(), keys.size());
+  }
+
+  static bool Exited_With(const Pty_Run& run, int code) {
+    return WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == code;
+  }
+
+  // Scan lines of the PC cursor shapes: an underline, a block, hidden.
+  static constexpr std::uint8_t Underline_Start = 6, Underline_End = 7;
+  static constexpr std::uint8_t Block_Start = 0, Block_End = 7;
+  static constexpr std::uint8_t Hidden_Start = 0x20;
+
+  // Shows the underline, the block and the hidden cursor in turn, a marker after each; then ends.
+  static void Show_Each_Cursor_Look(pc::Machine& machine) {
+    machine.Set_Cursor_Shape(Underline_Start, Underline_End);
+    machine.Key_Available();
+    Mark("<underline>");
+    machine.Set_Cursor_Shape(Block_Start, Block_End);
+    machine.Key_Available();
+    Mark("<block>");
+    machine.Set_Cursor_Shape(Hidden_Start, Block_End);
+    machine.Key_Available();
+    Mark("<hidden>");
+    machine.Exit(0);
+  }
+
+ private:
+  [[noreturn]] static void Run_Child(int master, int slave, const char* term,
+                                     const std::function<void(pc::Machine&)>& program) {
+    alarm(10);
+    keyboard_ = master;
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(slave);
+    setenv("TERM", term, 1);
+    setenv("TERMINFO", terminfo_dir_.c_str(), 1);
+    std::string error;
+    auto machine = pc::Open_Terminal_Machine(error);
+    if (!machine) _exit(250);
+    pc::Install(*machine);
+    program(*machine);
+    _exit(251);  // the program must end through the machine
+  }
+
+  static std::string Read_Until_Closed(int master) {
+    std::string out;
+    char bytes[4096];
+    while (true) {
+      pollfd in{master, POLLIN, 0};
+      if (poll(&in, 1, 15'000) <= 0) break;
+      ssize_t count = read(master, bytes, sizeof bytes);
+      if (count <= 0) break;  // EIO once the child has closed its side
+      out.append(bytes, static_cast<std::size_t>(count));
+    }
+    return out;
+  }
+
+  static inline std::filesystem::path terminfo_dir_;
+  static inline bool compiled_ = false;
+  static inline int keyboard_ = -1;  // the child's copy of the terminal's side
+};
+
+// Each look goes out as its own code, and the end gives the terminal its own cursor back:
+// the style reset where styles were used, and the normal cursor after hiding it.
+TEST_F(Terminal_On_Pty, CursorLooksAndTheirUndoAtTheEnd) {
+  struct Case {
+    const char* Term;
+    std::string_view Underline, Block, Hidden, Undo;
+  };
+  const Case cases[] = {
+      // Cursor styles: blinking underline (3) and blinking block (1); Se undoes them.
+      {"xterm-256color", "\x1b[3 q", "\x1b[1 q", "\x1b[?25l", "\x1b[2 q"},
+      // Without styles the block is the very visible cursor, the underline the normal one.
+      {"tabrino-wraps-late", "\x1b[?25h", "\x1b[?12;25h", "\x1b[?25l", "\x1b[?25h"},
+  };
+  Need_Test_Terminals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Term);
+    const Pty_Run run = Run(c.Term, Show_Each_Cursor_Look);
+    ASSERT_TRUE(Exited_With(run, 0)) << "status " << run.Status;
+    const std::string underline = Between(run.Output, "", "<underline>");
+    const std::string block = Between(run.Output, "<underline>", "<block>");
+    const std::string hidden = Between(run.Output, "<block>", "<hidden>");
+    const std::string end = Between(run.Output, "<hidden>", "");
+    EXPECT_TRUE(Contains(underline, c.Underline)) << underline;
+    EXPECT_FALSE(Contains(underline, c.Block)) << underline;
+    EXPECT_TRUE(Contains(block, c.Block)) << block;
+    EXPECT_FALSE(Contains(block, c.Underline)) << block;
+    EXPECT_TRUE(Contains(hidden, c.Hidden)) << hidden;
+    EXPECT_TRUE(Contains(end, c.Undo)) << "the terminal's own cursor comes back: " << end;
+    EXPECT_TRUE(Contains(end, "\x1b[?25h")) << "the hidden cursor shows again: " << end;
+  }
+}
+
+// A terminal that wraps as soon as the last column is written would scroll the whole screen
+// when the program writes the bottom right cell: auto-wrap goes off before anything is drawn
+// and comes back on at the end. Terminals that wrap late, or never, are left alone.
+TEST_F(Terminal_On_Pty, AutoWrapOffOnlyWhereTheTerminalWrapsAtOnce) {
+  struct Case {
+    const char* Term;
+    bool Turned_Off;
+  };
+  const Case cases[] = {
+      {"tabrino-wraps-at-once", true},
+      {"tabrino-wraps-late", false},
+      {"tabrino-no-wrap", false},
+  };
+  Need_Test_Terminals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Term);
+    const Pty_Run run = Run(c.Term, [](pc::Machine& machine) {
+      Mark("<open>");
+      machine.Exit(0);
+    });
+    ASSERT_TRUE(Exited_With(run, 0)) << "status " << run.Status;
+    const std::string start = Between(run.Output, "", "<open>");
+    const std::string end = Between(run.Output, "<open>", "");
+    EXPECT_EQ(Contains(start, Auto_Wrap_Off), c.Turned_Off) << start;
+    if (c.Turned_Off) {
+      EXPECT_LT(start.find(Auto_Wrap_Off), start.find("\x1b[H\x1b[2J"))
+          << "off before the first clearing";
+    }
+    EXPECT_EQ(Contains(end, Auto_Wrap_On), c.Turned_Off) << end;
+    EXPECT_FALSE(Contains(end, Auto_Wrap_Off)) << end;
+  }
+}
+
+// An interrupt that comes between the 0 of an extended key and its scan code must not take
+// the scan code's place: the key is read whole, and the interrupt ends the program at the
+// next read, with exit code 255.
+TEST_F(Terminal_On_Pty, InterruptBetweenTheZeroAndTheScanCodeWaitsForTheScanCode) {
+  constexpr int Zero_Misread = 1, Scan_Code_Misread = 2, Interrupt_Lost = 3;
+  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+    Type("\x1b[21~");  // F10 as xterm sends it
+    if (machine.Read_Key() != 0) _exit(Zero_Misread);
+    raise(SIGINT);
+    if (machine.Read_Key() != 68) _exit(Scan_Code_Misread);  // F10's scan code
+    machine.Read_Key();
+    _exit(Interrupt_Lost);
+  });
+  EXPECT_TRUE(Exited_With(run, 255))
+      << "exit status " << run.Status << "; exit code " << Zero_Misread << ": the 0 misread, "
+      << Scan_Code_Misread << ": the scan code misread, " << Interrupt_Lost
+      << ": the interrupt lost";
+  EXPECT_TRUE(Contains(run.Output, "^C")) << "the caret and C at the cursor";
+}
+
+// A write the terminal refuses leaves it showing something unknown: the next picture starts
+// over from a cleared screen and draws everything, not only what changed since.
+TEST_F(Terminal_On_Pty, RefusedWriteLeadsToAWholeRedraw) {
+  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+    auto put = [&machine](int row, std::string_view text) {
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        machine.Visible_Memory()[static_cast<std::size_t>(row - 1) * pc::Columns + 10 + i].Ch =
+            static_cast<std::uint8_t>(text[i]);
+      }
+    };
+    put(2, "FIRST");
+    machine.Key_Available();
+    Mark("<shown>");
+    const int terminal = dup(STDOUT_FILENO);
+    const int refusing = open("/dev/null", O_RDONLY);  // every write to it fails
+    dup2(refusing, STDOUT_FILENO);
+    put(4, "SECOND");
+    machine.Key_Available();
+    dup2(terminal, STDOUT_FILENO);
+    Mark("<refused>");
+    machine.Key_Available();
+    Mark("<redrawn>");
+    machine.Exit(0);
+  });
+  ASSERT_TRUE(Exited_With(run, 0)) << "status " << run.Status;
+  EXPECT_FALSE(Contains(Between(run.Output, "<shown>", "<refused>"), "SECOND"));
+  const std::string redraw = Between(run.Output, "<refused>", "<redrawn>");
+  const std::size_t clear = redraw.find("\x1b[H\x1b[2J");
+  ASSERT_NE(clear, std::string::npos) << "starts over from a cleared screen: " << redraw;
+  EXPECT_NE(redraw.find("FIRST", clear), std::string::npos) << redraw;
+  EXPECT_NE(redraw.find("SECOND", clear), std::string::npos) << redraw;
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+#include "terminal/terminal_renderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "terminal/attribute_change.h"
+
+namespace pc {
+
+namespace {
+constexpr std::uint8_t Blank = 0x20;
+
+// Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
+// all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
+// repeats only these too.
+bool Repeatable(std::uint8_t ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
+}  // namespace
+
+Screen_Renderer::Screen_Renderer(const Renderer_Codes& codes) : codes_(codes) {
+  for (int ch = 0; ch < 256; ++ch) {
+    Append_Utf8(glyphs_[ch], Cp437_To_Unicode(static_cast<std::uint8_t>(ch)));
+  }
+  plain_look_ = Look_Of(Terminal_Attributes{});
+  Terminal_Attributes reverse;
+  reverse.Reverse = true;
+  notice_look_ = Look_Of(reverse);
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    Set_Attribute_Look(attribute, codes_.Looks[attribute]);
+  }
+}
+
+// Keeps only what the terminal can show, so that looks that show alike are one look.
+Screen_Renderer::Look_Id Screen_Renderer::Look_Of(Terminal_Attributes look) {
+  look.Bold = look.Bold && !codes_.Bold.empty();
+  look.Underline = look.Underline && !codes_.Underline.empty();
+  look.Reverse = look.Reverse && !codes_.Reverse.empty();
+  look.Blink = look.Blink && !codes_.Blink.empty();
+  look.Invisible = look.Invisible && !codes_.Invisible.empty();
+  auto has_code = [](const std::array<std::string, 16>& table, int colour) {
+    return colour >= 0 && colour < 16 && !table[colour].empty();
+  };
+  if (!has_code(codes_.Foreground, look.Foreground)) look.Foreground = Default_Colour;
+  if (!has_code(codes_.Background, look.Background)) look.Background = Default_Colour;
+  auto found = std::find(looks_.begin(), looks_.end(), look);
+  if (found != looks_.end()) return static_cast<Look_Id>(found - looks_.begin());
+  looks_.push_back(look);
+  // A blank shows its background, or in reverse video its foreground, which bold may brighten;
+  // an underline; and perhaps a blink.
+  int shown_colour = look.Reverse ? look.Foreground : look.Background;
+  int flags = (look.Reverse ? 1 : 0) | (look.Underline ? 2 : 0) | (look.Blink ? 4 : 0) |
+              (look.Reverse && look.Bold ? 8 : 0);
+  blank_keys_.push_back((shown_colour + 1) * 16 + flags);
+  return static_cast<Look_Id>(looks_.size() - 1);
+}
+
+void Screen_Renderer::Set_Attribute_Look(int attribute, const Terminal_Attributes& look) {
+  attribute_look_[attribute] = Look_Of(look);
+  attribute_blanked_[attribute] = look.Invisible && codes_.Invisible.empty();
+}
+
+void Screen_Renderer::Change_Look(std::uint8_t attribute, const Terminal_Attributes& look) {
+  Set_Attribute_Look(attribute, look);
+}
+
+void Screen_Renderer::Forget() {
+  shown_.fill(Shown{});
+  attribute_ = -1;
+  cursor_row_ = -1;
+  cursor_column_ = -1;
+  pending_wrap_ = false;
+}
+
+void Screen_Renderer::Cleared(int terminal_rows, int terminal_columns) {
+  Lay_Out(terminal_rows, terminal_columns);
+  shown_.fill(Shown{Blank, plain_look_});
+  attribute_ = plain_look_;
+  cursor_row_ = 0;
+  cursor_column_ = 0;
+  pending_wrap_ = false;
+}
+
+void Screen_Renderer::Lay_Out(int terminal_rows, int terminal_columns) {
+  if (terminal_rows == terminal_rows_ && terminal_columns == terminal_columns_) return;
+  Forget();
+  terminal_rows_ = terminal_rows;
+  terminal_columns_ = terminal_columns;
+  width_ = std::clamp(terminal_columns, 0, Columns);
+  bool small = notice_wanted_ && (terminal_rows < Rows || terminal_columns < Columns);
+  notice_row_ = small && terminal_rows > 0 && width_ > 0 ? terminal_rows - 1 : -1;
+  memory_rows_ = std::clamp(small ? terminal_rows - 1 : terminal_rows, 0, Rows);
+}
+
+void Screen_Renderer::Drop_Notice() {
+  if (!notice_wanted_) return;
+  notice_wanted_ = false;
+  if (notice_row_ < 0) return;
+  // The notice's row becomes a row of text memory.
+  int rows = terminal_rows_;
+  terminal_rows_ = -1;
+  Lay_Out(rows, terminal_columns_);
+}
+
+bool Screen_Renderer::Shows(int row, int column) const {
+  return row >= 0 && row < memory_rows_ && column >= 0 && column < width_;
+}
+
+std::string Screen_Renderer::Too_Small_Notice(int terminal_rows, int terminal_columns) {
+  std::string size = std::to_string(terminal_columns) + "x" + std::to_string(terminal_rows);
+  std::string text = "Needs a terminal of at least 80x25; this one is " + size;
+  if (static_cast<int>(text.size()) > terminal_columns) text = "Needs 80x25, is " + size;
+  return text;
+}
+
+void Screen_Renderer::Fill_Targets(const Text_Memory& memory) {
+  for (int line = 0; line < memory_rows_; ++line) {
+    for (int column = 0; column < width_; ++column) {
+      Cell cell = memory[line * Columns + column];
+      bool blank = cell.Ch == 0 || attribute_blanked_[cell.Attr];
+      targets_[line * Columns + column] =
+          Shown{blank ? Blank : cell.Ch, attribute_look_[cell.Attr]};
+    }
+  }
+  if (notice_row_ < 0) return;
+  std::string notice = Too_Small_Notice(terminal_rows_, terminal_columns_);
+  for (int column = 0; column < width_; ++column) {
+    std::uint8_t ch = column < static_cast<int>(notice.size())
+                          ? static_cast<std::uint8_t>(notice[column])
+                          : Blank;
+    targets_[Notice_Line * Columns + column] = Shown{ch, notice_look_};
+  }
+}
+
+std::string Screen_Renderer::Update(const Text_Memory& memory, int terminal_rows,
+                                    int terminal_columns) {
+  Lay_Out(terminal_rows, terminal_columns);
+  std::string out;
+  Fill_Targets(memory);
+  erased_below_ = false;
+  for (int line = 0; line < memory_rows_; ++line) Draw_Line(out, line);
+  if (notice_row_ >= 0) Draw_Line(out, Notice_Line);
+  return out;
+}
+
+std::string Screen_Renderer::Place_Cursor(int row, int column) {
+  std::string out;
+  if (!pending_wrap_ && At(row, column)) return out;
+  Move(out, row, column);
+  return out;
+}
+
+// Blanks show only their colour, so blanks of looks with the same blank key look alike.
+bool Screen_Renderer::Same(const Shown& a, const Shown& b) const {
+  if (a.Ch != b.Ch || a.Look == Unknown || b.Look == Unknown) return false;
+  return a.Look == b.Look || (a.Ch == Blank && blank_keys_[a.Look] == blank_keys_[b.Look]);
+}
+
+// Whether the cell can go out in the terminal's current attribute.
+bool Screen_Renderer::Fits_Attribute(const Shown& cell) const {
+  return attribute_ >= 0 && Same(cell, Shown{cell.Ch, static_cast<Look_Id>(attribute_)});
+}
+
+bool Screen_Renderer::Erasable(const Shown& cell) const {
+  if (cell.Ch != Blank || cell.Look == Unknown) return false;
+  const Terminal_Attributes& look = looks_[cell.Look];
+  if (look.Underline || look.Reverse) return false;
+  return codes_.Erase_Takes_Background || look.Background == Default_Colour;
+}
+
+// Whether erasing from the cell to the end of the screen and sending again what is not blank
+// there is shorter than bringing the cells one row at a time.
+bool Screen_Renderer::Erase_Below_Pays(int line, int column) const {
+  if (codes_.Erase_Below.empty() || notice_row_ >= 0 || terminal_rows_ != Rows ||
+      width_ != terminal_columns_) {
+    return false;
+  }
+  const Shown& blank = targets_[line * Columns + column];
+  int saved = 0;  // what the changed blanks would cost, row by row
+  int extra = 0;  // unchanged cells to send again, and a move for each stretch of them
+  for (int row = line; row < memory_rows_; ++row) {
+    int changed_blanks = 0;
+    for (int i = row * Columns + (row == line ? column : 0); i < (row + 1) * Columns; ++i) {
+      bool changed = !Same(targets_[i], shown_[i]);
+      if (Same(targets_[i], blank)) {
+        changed_blanks += changed ? 1 : 0;
+      } else if (!changed) {
+        extra += (i % Columns > 0 && Same(targets_[i - 1], blank)) ? 8 : 1;
+      }
+    }
+    saved += std::min(changed_blanks, 10);
+  }
+  return static_cast<int>(codes_.Erase_Below.size()) + 16 + extra < saved;
+}
+
+// The start of the blanks at the end of a line that an erase to the end of the row can draw;
+// the line's width when there are none.
+int Screen_Renderer::Erasable_Tail(int line) const {
+  if (codes_.Erase_Line.empty() || width_ != terminal_columns_) return width_;
+  const Shown* targets = &targets_[line * Columns];
+  int tail = width_;
+  while (tail > 0 && Erasable(targets[tail - 1]) && Same(targets[tail - 1], targets[width_ - 1])) {
+    --tail;
+  }
+  return tail;
+}
+
+void Screen_Renderer::Draw_Line(std::string& out, int line) {
+  const Shown* targets = &targets_[line * Columns];
+  const Shown* shown = &shown_[line * Columns];
+  int first = -1;
+  int last = -1;
+  for (int column = 0; column < width_; ++column) {
+    if (Same(targets[column], shown[column])) continue;
+    if (first < 0) first = column;
+    last = column;
+  }
+  if (first < 0) return;
+  int tail = Erasable_Tail(line);
+  bool erase = false;
+  if (tail <= last) {
+    std::size_t cost = static_cast<std::size_t>(last - std::max(tail, first) + 1);
+    if (codes_.Repeat_Last && cost > 1) {
+      cost = std::min(cost, 1 + codes_.Repeat_Last(static_cast<int>(cost) - 1).size());
+    }
+    erase = codes_.Erase_Line.size() < cost;
+  }
+  int from = std::max(tail, first);
+  bool erase_below = tail < width_ && !erased_below_ && Erase_Below_Pays(line, from);
+  if (erase_below) {
+    erase = true;
+    tail = from;
+  }
+  int end = erase ? tail : last + 1;
+  if (!Draws_Best_By_Look(out, line, first, end)) Send_Cells(out, line, first, end, Unknown);
+  if (!erase) return;
+  // An erase starts at the cursor itself: a pending wrap has not reached the next row yet.
+  if (pending_wrap_) Move(out, Terminal_Row(line), tail);
+  Go_To(out, line, tail);
+  Look_Id look = targets[tail].Look;
+  Select_Look(out, look);
+  if (!erase_below) {
+    out += codes_.Erase_Line;
+    Mark_Erased(line, tail, width_, look);
+    return;
+  }
+  out += codes_.Erase_Below;
+  erased_below_ = true;
+  Mark_Erased(line, tail, width_, look);
+  for (int below = line + 1; below < memory_rows_; ++below) Mark_Erased(below, 0, width_, look);
+}
+
+// Where looks alternate (letters of one colour on a pattern of another), sending the line's
+// cells look by look, skipping the others, may beat changing attributes at every turn. Sends
+// the line so when that is shorter and tells whether it did.
+bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, int end) {
+  const Shown* targets = &targets_[line * Columns];
+  const Shown* shown = &shown_[line * Columns];
+  std::vector<Look_Id> order;
+  for (int column = first; column < end; ++column) {
+    if (Same(targets[column], shown[column])) continue;
+    if (std::find(order.begin(), order.end(), targets[column].Look) == order.end()) {
+      order.push_back(targets[column].Look);
+    }
+  }
+  // With many looks on one line, every pass but the first needs moves, so it never pays.
+  constexpr std::size_t Most_Looks = 4;
+  if (order.size() < 2 || order.size() > Most_Looks) return false;
+  struct State {
+    std::array<Shown, Columns> Line;
+    int Attribute, Row, Column;
+    bool Pending;
+  };
+  auto save = [&] {
+    State state{{}, attribute_, cursor_row_, cursor_column_, pending_wrap_};
+    std::copy_n(shown_.begin() + line * Columns, Columns, state.Line.begin());
+    return state;
+  };
+  auto restore = [&](const State& state) {
+    std::copy_n(state.Line.begin(), Columns, shown_.begin() + line * Columns);
+    attribute_ = state.Attribute;
+    cursor_row_ = state.Row;
+    cursor_column_ = state.Column;
+    pending_wrap_ = state.Pending;
+  };
+  State before = save();
+  std::string best;
+  Send_Cells(best, line, first, end, Unknown);
+  std::size_t best_cost = best.size();
+  State after_best = save();
+  const State after_in_order = after_best;
+  // Which look goes first matters as much as the passes themselves (the first pass starts where
+  // the cursor is, the others need a move back); up to three looks, every order is tried.
+  constexpr std::size_t Most_Orders_Tried = 3;
+  bool every_order = order.size() <= Most_Orders_Tried;
+  if (every_order) std::sort(order.begin(), order.end());
+  do {
+    restore(before);
+    std::string by_look;
+    for (Look_Id look : order) Send_Cells(by_look, line, first, end, look);
+    // Ending elsewhere than the plain way costs the next line a move and perhaps an attribute.
+    std::size_t penalty = 0;
+    if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
+        pending_wrap_ != after_in_order.Pending) {
+      penalty += 7;
+    }
+    if (attribute_ != after_in_order.Attribute) penalty += 5;
+    if (by_look.size() + penalty < best_cost) {
+      best_cost = by_look.size() + penalty;
+      best = std::move(by_look);
+      after_best = save();
+    }
+  } while (every_order && std::next_permutation(order.begin(), order.end()));
+  restore(after_best);
+  out += best;
+  return true;
+}
+
+// Sends the changed cells of a line from `first` to before `end` (of one look only, unless
+// `only` is Unknown); a stretch of one character goes out once and is repeated where the
+// terminal can and that is shorter.
+void Screen_Renderer::Send_Cells(std::string& out, int line, int first, int end, Look_Id only) {
+  const Shown* targets = &targets_[line * Columns];
+  const Shown* shown = &shown_[line * Columns];
+  for (int column = first; column < end;) {
+    if (Same(targets[column], shown[column]) || (only != Unknown && targets[column].Look != only)) {
+      ++column;
+      continue;
+    }
+    Go_To(out, line, column);
+    int count = 1;
+    if (codes_.Repeat_Last && Repeatable(targets[column].Ch)) {
+      int run = 1;
+      int changed = 1;
+      while (column + run < end && Same(targets[column + run], targets[column])) {
+        changed += Same(targets[column + run], shown[column + run]) ? 0 : 1;
+        ++run;
+      }
+      std::size_t bytes = glyphs_[targets[column].Ch].size();
+      if (run > 1 && bytes + codes_.Repeat_Last(run - 1).size() < bytes * changed) count = run;
+    }
+    Put(out, line, column, count);
+    column += count;
+  }
+}
+
+bool Screen_Renderer::At(int row, int column) const {
+  if (pending_wrap_) return column == 0 && row == cursor_row_ + 1 && row < terminal_rows_;
+  return row == cursor_row_ && column == cursor_column_;
+}
+
+// Puts the cursor before the cell; sending the cells in between again when that is shorter
+// than a move.
+void Screen_Renderer::Go_To(std::string& out, int line, int column) {
+  int row = Terminal_Row(line);
+  if (At(row, column)) return;
+  int from = -1;
+  if (pending_wrap_ && row == cursor_row_ + 1 && row < terminal_rows_) from = 0;
+  if (!pending_wrap_ && row == cursor_row_ && cursor_column_ >= 0 && cursor_column_ < column) {
+    from = cursor_column_;
+  }
+  if (from >= 0) {
+    std::size_t move = Move_Code(row, column).size();
+    std::size_t bytes = 0;
+    const Shown* targets = &targets_[line * Columns];
+    const Shown* shown = &shown_[line * Columns];
+    int between = from;
+    // Only cells the terminal shows already, and in the current attribute.
+    while (between < column && bytes <= move && Same(targets[between], shown[between]) &&
+           Fits_Attribute(targets[between])) {
+      bytes += glyphs_[targets[between].Ch].size();
+      ++between;
+    }
+    if (between == column && bytes <= move) {
+      for (int cell = from; cell < column; ++cell) Put(out, line, cell, 1);
+      return;
+    }
+  }
+  Move(out, row, column);
+}
+
+void Screen_Renderer::Move(std::string& out, int row, int column) {
+  if (!codes_.Moves_In_Standout && attribute_ != plain_look_) {
+    out += codes_.Reset;
+    attribute_ = plain_look_;
+  }
+  out += Move_Code(row, column);
+  cursor_row_ = row;
+  cursor_column_ = column;
+  pending_wrap_ = false;
+}
+
+std::string Screen_Renderer::Move_Code(int row, int column) const {
+  std::string best = codes_.Move_To(row, column);
+  auto consider = [&best](std::string code) {
+    if (!code.empty() && code.size() < best.size()) best = std::move(code);
+  };
+  if (row == 0 && column == 0) consider(codes_.Home);
+  if (pending_wrap_ || row != cursor_row_ || cursor_column_ < 0) return best;
+  if (codes_.Column_To) consider(codes_.Column_To(column));
+  if (codes_.Forward && column > cursor_column_) consider(codes_.Forward(column - cursor_column_));
+  return best;
+}
+
+// Sends the cell at the cursor, `count` times over; the cursor stands after it.
+void Screen_Renderer::Put(std::string& out, int line, int column, int count) {
+  const Shown& cell = targets_[line * Columns + column];
+  if (!Fits_Attribute(cell)) Select_Look(out, cell.Look);
+  out += glyphs_[cell.Ch];
+  if (count > 1) out += codes_.Repeat_Last(count - 1);
+  std::fill_n(shown_.begin() + line * Columns + column, count, cell);
+  int next = column + count;
+  if (next < terminal_columns_) {
+    cursor_row_ = Terminal_Row(line);
+    cursor_column_ = next;
+    pending_wrap_ = false;
+  } else if (codes_.Wraps_Safely) {
+    cursor_row_ = Terminal_Row(line);
+    cursor_column_ = terminal_columns_ - 1;
+    pending_wrap_ = true;
+  } else {
+    cursor_row_ = -1;
+    cursor_column_ = -1;
+    pending_wrap_ = false;
+  }
+}
+
+void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {
+  std::fill(shown_.begin() + line * Columns + from, shown_.begin() + line * Columns + end,
+            Shown{Blank, look});
+}
+
+void Screen_Renderer::Select_Look(std::string& out, Look_Id look) {
+  if (attribute_ == look) return;
+  bool known = attribute_ >= 0;
+  out += Attribute_Change(codes_, known ? std::optional(looks_[attribute_]) : std::nullopt,
+                          looks_[look]);
+  attribute_ = look;
+}
+
+}  // namespace pc
