@@ -204,7 +204,7 @@ std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
 }
 
 void Set_Cursor_Shape(std::uint8_t start, std::uint8_t end) {
-  pc::The_Machine().Set_Cursor_Shape(start, end);
+  pc::The_Machine().Set_Cursor_Lines(start, end);
 }
 
 void Hide_Cursor() {
@@ -232,7 +232,7 @@ void Move_Cursor(std::uint8_t x, std::uint8_t y) {
 }
 
 void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uint8_t& end) {
-  pc::Cursor_State cursor = pc::The_Machine().Read_Cursor();
+  pc::Cursor_State cursor = pc::The_Machine().Cursor();
   x = U8(cursor.Column + 1);
   y = U8(cursor.Row + 1);
   start = cursor.Start_Line & 0x0F;

@@ -75,7 +75,7 @@ const Text_Memory& Machine::Visible_Memory() const {
   return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
 }
 
-void Machine::Set_Cursor_Shape(std::uint8_t start, std::uint8_t end) {
+void Machine::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end) {
   cursor_.Start_Line = start;
   cursor_.End_Line = end;
 }

@@ -115,9 +115,9 @@ class Machine {
   const Text_Memory& Visible_Memory() const;
 
   // --- Cursor (BIOS rows and columns from 0, scan lines as set).
-  void Set_Cursor_Shape(std::uint8_t start, std::uint8_t end);
+  void Set_Cursor_Lines(std::uint8_t start, std::uint8_t end);
   void Set_Cursor_Position(std::uint8_t column, std::uint8_t row);
-  Cursor_State Read_Cursor() const { return cursor_; }
+  Cursor_State Cursor() const { return cursor_; }
 
   // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
   // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.

@@ -92,7 +92,7 @@ class Terminal_Machine final : public Machine {
 
  private:
   void Change_Mode(const std::string& on, const std::string& off);
-  void Show_Screen() { output_.Show(Visible_Memory(), Read_Cursor()); }
+  void Show_Screen() { output_.Show(Visible_Memory(), Cursor()); }
   Printer_Wait Wait_For_Printer(int fd, std::chrono::milliseconds longest);
   // Whether a Ctrl-Break (typed, or SIGINT) has come and waits, reading what input has come.
   bool Break_Arrived();
@@ -277,7 +277,7 @@ System_Date Terminal_Machine::Today() const {
 // The terminal keeps the last picture of text memory, with the cursor where the program left
 // it, and gets every mode back; the shell goes on in the terminal's own colours.
 void Terminal_Machine::Leave_Terminal() {
-  output_.Leave(Visible_Memory(), Read_Cursor());
+  output_.Leave(Visible_Memory(), Cursor());
   if (Output_Stalled()) {
     restore::Restore_All_Soon();
   } else {

@@ -276,7 +276,7 @@ TEST_P(Terminal_Model_Test, RandomScreensAndChangesShowAsInTextMemory) {
       // The cursor as the program places it between updates.
       int row = maker.Below(25);
       int column = maker.Below(80);
-      model.Feed(renderer.Place_Cursor(row, column));
+      model.Feed(renderer.Cursor_Placement(row, column));
       VTermPos cursor = model.Cursor();
       ASSERT_EQ(cursor.row * 100 + cursor.col, row * 100 + column) << "seed " << seed;
     }

@@ -103,7 +103,7 @@ void Terminal_Output::Show(const Text_Memory& memory, Cursor_State cursor, bool 
   Cursor_Look look = Cursor_Look_Of(cursor.Start_Line, cursor.End_Line);
   // A hidden cursor may stay wherever the output left it.
   if ((look != Cursor_Look::Hidden || leaving) && renderer_.Shows(cursor.Row, cursor.Column)) {
-    out += renderer_.Place_Cursor(cursor.Row, cursor.Column);
+    out += renderer_.Cursor_Placement(cursor.Row, cursor.Column);
   }
   Show_Cursor(out, look);
   shown_ = Write_All(out);

@@ -122,13 +122,13 @@ class Terminal_On_Pty : public ::testing::Test {
 
   // Shows the underline, the block and the hidden cursor in turn, a marker after each; then ends.
   static void Show_Each_Cursor_Look(pc::Machine& machine) {
-    machine.Set_Cursor_Shape(Underline_Start, Underline_End);
+    machine.Set_Cursor_Lines(Underline_Start, Underline_End);
     machine.Key_Available();
     Mark("<underline>");
-    machine.Set_Cursor_Shape(Block_Start, Block_End);
+    machine.Set_Cursor_Lines(Block_Start, Block_End);
     machine.Key_Available();
     Mark("<block>");
-    machine.Set_Cursor_Shape(Hidden_Start, Block_End);
+    machine.Set_Cursor_Lines(Hidden_Start, Block_End);
     machine.Key_Available();
     Mark("<hidden>");
     machine.Exit(0);

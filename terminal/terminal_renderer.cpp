@@ -145,7 +145,7 @@ std::string Screen_Renderer::Update(const Text_Memory& memory, int terminal_rows
   return out;
 }
 
-std::string Screen_Renderer::Place_Cursor(int row, int column) {
+std::string Screen_Renderer::Cursor_Placement(int row, int column) {
   std::string out;
   if (!pending_wrap_ && At(row, column)) return out;
   Move(out, row, column);

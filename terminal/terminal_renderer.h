@@ -62,7 +62,7 @@ class Screen_Renderer {
   // 80 x 25 shows the part that fits and, on its last row, a notice of the size it needs.
   std::string Update(const Text_Memory& memory, int terminal_rows, int terminal_columns);
   // The bytes that put the terminal's cursor at (row, column), from 0: none when it is there.
-  std::string Place_Cursor(int row, int column);
+  std::string Cursor_Placement(int row, int column);
   // Whether the cell at (row, column), from 0, of text memory is on the terminal.
   bool Shows(int row, int column) const;
 

@@ -27,7 +27,7 @@ class Screen_Renderer_Test : public ::testing::Test {
     auto renderer = std::make_unique<pc::Screen_Renderer>(with);
     renderer->Cleared(25, 80);
     renderer->Update(*memory, 25, 80);
-    renderer->Place_Cursor(0, 0);
+    renderer->Cursor_Placement(0, 0);
     return renderer;
   }
 
@@ -43,13 +43,13 @@ TEST_F(Screen_Renderer_Test, KeepsTheAttributeAndTheCursorFromOneUpdateToTheNext
   Put(10, 5, "Code", 0x1F);
   EXPECT_EQ(renderer.Update(*memory, 25, 80), Csi("5;10H") + Csi("97;44m") + "Code");
   // The output left the cursor after the text: placing it there costs nothing.
-  EXPECT_EQ(renderer.Place_Cursor(4, 13), "");
+  EXPECT_EQ(renderer.Cursor_Placement(4, 13), "");
   // A character typed at the cursor in the same attribute is the character alone.
   Put(14, 5, "X", 0x1F);
   EXPECT_EQ(renderer.Update(*memory, 25, 80), "X");
   EXPECT_EQ(renderer.Update(*memory, 25, 80), "");
-  EXPECT_EQ(renderer.Place_Cursor(0, 0), Csi("H"));
-  EXPECT_EQ(renderer.Place_Cursor(0, 30), Csi("31G"));
+  EXPECT_EQ(renderer.Cursor_Placement(0, 0), Csi("H"));
+  EXPECT_EQ(renderer.Cursor_Placement(0, 30), Csi("31G"));
 }
 
 TEST_F(Screen_Renderer_Test, AnAttributeChangeCarriesOnlyWhatChangedInOneSequence) {
@@ -69,7 +69,7 @@ TEST_F(Screen_Renderer_Test, AnAttributeChangeCarriesOnlyWhatChangedInOneSequenc
     Put(1, 1, "x", step.Attribute);
     EXPECT_EQ(renderer->Update(*memory, 25, 80), step.Code + "x")
         << "attribute " << std::hex << int{step.Attribute};
-    renderer->Place_Cursor(0, 0);
+    renderer->Cursor_Placement(0, 0);
   }
 }
 
@@ -79,7 +79,7 @@ TEST_F(Screen_Renderer_Test, WithoutMergingTheChangesGoOutOneCodeAfterTheOther) 
   Put(1, 1, "x", 0x9F);
   EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("5m") + Csi("97m") + Csi("44m") + "x");
   Put(1, 1, "y", 0x1F);
-  renderer->Place_Cursor(0, 0);
+  renderer->Cursor_Placement(0, 0);
   EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("m") + Csi("97m") + Csi("44m") + "y");
 }
 

@@ -526,7 +526,7 @@ struct Look {
 std::vector<Look> looks;
 void Note_Look() {
   const pc::Machine& screen = pc::The_Machine();
-  Look look{Cell_Chars(screen, Field_Y, Field_X, 14), screen.Read_Cursor().Column + 1};
+  Look look{Cell_Chars(screen, Field_Y, Field_X, 14), screen.Cursor().Column + 1};
   if (looks.empty() || looks.back().Shown != look.Shown) looks.push_back(look);
 }
 

@@ -156,8 +156,8 @@ TEST_F(Form_Masks, DrawingUsesTheActiveOrInactiveColoursAndLeavesTheCursor) {
   Draw_Field_Inactive(2);
   Expect_Attribute(5, 78, 3, 0x1B);
   Expect_Attribute(6, 1, 3, 0x1B);
-  EXPECT_EQ(machine.Read_Cursor().Column, 0);
-  EXPECT_EQ(machine.Read_Cursor().Row, 0);
+  EXPECT_EQ(machine.Cursor().Column, 0);
+  EXPECT_EQ(machine.Cursor().Row, 0);
 }
 
 TEST_F(Form_Masks, UncheckedIdsStayInsideTheRecords) {

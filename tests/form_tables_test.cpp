@@ -283,12 +283,12 @@ TEST_F(Form_Tables, DisposeGivesTheTableItsDefaultsAndKeepsTheDefaultRules) {
 }
 
 TEST_F(Form_Tables, StartUpHidesTheCursorAndKnowsNoTable) {
-  machine.Set_Cursor_Shape(6, 7);
+  machine.Set_Cursor_Lines(6, 7);
   Form.Tables_Created = true;
   Form.Active_Table = 0;
   Init_Form_Engine();
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 14);
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 0);
+  EXPECT_EQ(machine.Cursor().Start_Line, 14);
+  EXPECT_EQ(machine.Cursor().End_Line, 0);
   EXPECT_EQ(Form.Active_Table, 1);
   EXPECT_FALSE(Form.Tables_Created);
   const Default_Rule_Set rules = Form.Default_Rules;
@@ -309,11 +309,11 @@ TEST_F(Form_Tables, DefaultHooksChangeNothingAndTheInsertHookSetsTheCursor) {
   EXPECT_EQ(refresh, 7);
   EXPECT_EQ(key, 'a');
   Default_Insert_Hook(false);
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 0);
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 7);
+  EXPECT_EQ(machine.Cursor().Start_Line, 0);
+  EXPECT_EQ(machine.Cursor().End_Line, 7);
   Default_Insert_Hook(true);
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 6);
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 7);
+  EXPECT_EQ(machine.Cursor().Start_Line, 6);
+  EXPECT_EQ(machine.Cursor().End_Line, 7);
 }
 
 TEST_F(Form_Tables, CharacterSets) {

@@ -14,7 +14,7 @@ int waits = 0;
 void Look_While_Waiting() {
   if (waits++ > 0) return;
   seen_while_waiting = pc::The_Machine().Visible_Memory();
-  cursor_while_waiting = pc::The_Machine().Read_Cursor();
+  cursor_while_waiting = pc::The_Machine().Cursor();
 }
 
 const std::vector<pc::Sound_Event> One_Beep = {
@@ -118,7 +118,7 @@ TEST_F(Field_Values, EachMessageInItsBoxAtRow10) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     machine.Clear_Sounds();
-    machine.Set_Cursor_Shape(6, 7);
+    machine.Set_Cursor_Lines(6, 7);
     const pc::Text_Memory before = machine.Visible_Memory();
     waits = 0;
     machine.Push_Key('q');
@@ -142,7 +142,7 @@ TEST_F(Field_Values, EachMessageInItsBoxAtRow10) {
     }
     EXPECT_EQ(cursor_while_waiting.Start_Line, 14) << "the cursor is hidden";
     EXPECT_EQ(machine.Visible_Memory(), before) << "the box closes again";
-    EXPECT_EQ(machine.Read_Cursor().Start_Line, 14);
+    EXPECT_EQ(machine.Cursor().Start_Line, 14);
   }
 }
 

@@ -73,7 +73,7 @@ class Input_Loop : public ::testing::Test {
   }
   std::size_t Beeps() const { return machine.Sounds().size() / Beep_Events; }
   std::pair<int, int> Cursor() const {
-    pc::Cursor_State c = machine.Read_Cursor();
+    pc::Cursor_State c = machine.Cursor();
     return {c.Column + 1, c.Row + 1};
   }
 
@@ -661,11 +661,11 @@ TEST_F(Input_Loop, InsKeySwitchesTheCursorShape) {
   Enter_Form(1);
   Key_Step();
   EXPECT_FALSE(Active_Form_Table().Insert_Mode);
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 0) << "block cursor";
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 7);
+  EXPECT_EQ(machine.Cursor().Start_Line, 0) << "block cursor";
+  EXPECT_EQ(machine.Cursor().End_Line, 7);
   machine.Screens.clear();
   Key_Step();
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 6) << "the next key step shows the line cursor";
+  EXPECT_EQ(machine.Cursor().Start_Line, 6) << "the next key step shows the line cursor";
   EXPECT_EQ(Value(), "129") << "overwrite at the first empty position";
 }
 

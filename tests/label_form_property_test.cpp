@@ -144,7 +144,7 @@ class Checking_Machine : public pc::Virtual_Machine {
       }
     }
     const Field_Record& current = Field_Of(table->Current_Field);
-    pc::Cursor_State cursor = Read_Cursor();
+    pc::Cursor_State cursor = Cursor();
     bool on_field = cursor.Column + 1 == current.Cursor_X && cursor.Row + 1 == current.Y &&
                     current.Cursor_X >= current.X &&
                     current.Cursor_X < current.X + current.Mask.Length();

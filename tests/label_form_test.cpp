@@ -54,7 +54,7 @@ class Label_Form_Run : public ::testing::Test {
   Field_ID Current_Field() { return Active_Form_Table().Current_Field; }
   std::string Help() const { return Chars(17, 12, 57); }
   std::pair<int, int> Cursor() const {
-    pc::Cursor_State c = machine.Read_Cursor();
+    pc::Cursor_State c = machine.Cursor();
     return {c.Column + 1, c.Row + 1};
   }
 
@@ -79,8 +79,8 @@ TEST_F(Label_Form_Run, FormFollowsTheKeyBoxWithItsFieldsAndTheHelpOfCode) {
   Expect_Attribute(17, 12, 57, 0x1B);
   EXPECT_EQ(Chars(6, 18, 5), "Code:") << "the form picture lies beneath";
   EXPECT_EQ(Cursor(), std::make_pair(24, 6));
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 6);
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 7);
+  EXPECT_EQ(machine.Cursor().Start_Line, 6);
+  EXPECT_EQ(machine.Cursor().End_Line, 7);
 }
 
 TEST_F(Label_Form_Run, MonochromeColours) {
@@ -89,7 +89,7 @@ TEST_F(Label_Form_Run, MonochromeColours) {
   Expect_Attribute(6, 24, 16, 0x0F);  // bright white on black
   Expect_Attribute(6, 60, 8, 0x70);   // black on light grey
   Expect_Attribute(17, 12, 57, 0x70);
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 12);
+  EXPECT_EQ(machine.Cursor().Start_Line, 12);
 }
 
 TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
@@ -138,8 +138,8 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
       help += static_cast<char>(fresh.Cell_At(column, 17).Ch);
     EXPECT_EQ(help, Help_Line(c.Help));
     const Field_Record& field = Field_Of(c.Ends_In);
-    EXPECT_EQ(fresh.Read_Cursor().Column + 1, field.Cursor_X);
-    EXPECT_EQ(fresh.Read_Cursor().Row + 1, field.Y);
+    EXPECT_EQ(fresh.Cursor().Column + 1, field.Cursor_X);
+    EXPECT_EQ(fresh.Cursor().Row + 1, field.Y);
   }
   pc::Install(machine);
 }

@@ -338,8 +338,8 @@ TEST_P(Every_Picture_Test, WritesAllCellsOfItsOwnMemoryOnlyAndLeavesTheCursor) {
     ASSERT_EQ(used[index] == Sentinel, index >= Screen_Cells) << "cell " << index;
     ASSERT_EQ(other[index], Sentinel) << "other memory, cell " << index;
   }
-  EXPECT_EQ(machine_.Read_Cursor().Column, 33);
-  EXPECT_EQ(machine_.Read_Cursor().Row, 11);
+  EXPECT_EQ(machine_.Cursor().Column, 33);
+  EXPECT_EQ(machine_.Cursor().Row, 11);
 }
 
 TEST_P(Every_Picture_Test, EndsEveryRowWithALineEnd) {

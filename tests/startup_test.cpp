@@ -40,7 +40,7 @@ TEST_F(Start_Up, EscapeOnTheFirstFormLeavesByeOnAClearedScreen) {
   EXPECT_EQ(machine.Cell_At(1, 1).Attr, 0x1E);
   EXPECT_EQ(machine.Cell_At(38, 12).Attr, 0x0F);
   EXPECT_EQ(machine.Cell_At(41, 12).Attr, 0x0F);
-  pc::Cursor_State cursor = machine.Read_Cursor();
+  pc::Cursor_State cursor = machine.Cursor();
   EXPECT_EQ(cursor.Column, 0);
   EXPECT_EQ(cursor.Row, 23);
   EXPECT_EQ(cursor.Start_Line, 6);
@@ -77,8 +77,8 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     EXPECT_EQ(s.End_Num, 9999);
     EXPECT_EQ(s.Column, 1);
     EXPECT_TRUE(s.Code.Empty());
-    EXPECT_EQ(fresh.Read_Cursor().Start_Line, c.Line_Start);
-    EXPECT_EQ(fresh.Read_Cursor().End_Line, c.Line_End);
+    EXPECT_EQ(fresh.Cursor().Start_Line, c.Line_Start);
+    EXPECT_EQ(fresh.Cursor().End_Line, c.Line_End);
     EXPECT_EQ(fresh.Keys_Left(), 0u) << "the key that closes the start-up box is consumed";
     EXPECT_EQ(Form.Last_Key, 27) << "and does not reach the form";
   }
@@ -96,8 +96,8 @@ TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
   EXPECT_EQ(machine.Cell_At(28, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(27, 21).Attr, 0x0F) << "the shadow starts one column right";
   // The form engine's start-up hid the cursor before the title.
-  EXPECT_EQ(machine.Read_Cursor().Start_Line, 14);
-  EXPECT_EQ(machine.Read_Cursor().End_Line, 0);
+  EXPECT_EQ(machine.Cursor().Start_Line, 14);
+  EXPECT_EQ(machine.Cursor().End_Line, 0);
 }
 
 TEST_F(Start_Up, ClosingTheKeyBoxPutsTheTitleBackCellForCell) {
@@ -105,7 +105,7 @@ TEST_F(Start_Up, ClosingTheKeyBoxPutsTheTitleBackCellForCell) {
   Detect_Display();
   Show_Title_Screen();
   const pc::Text_Memory title = machine.Visible_Memory();
-  const pc::Cursor_State cursor = machine.Read_Cursor();
+  const pc::Cursor_State cursor = machine.Cursor();
 
   Init_Keys();
   Init_Windows();
@@ -113,8 +113,8 @@ TEST_F(Start_Up, ClosingTheKeyBoxPutsTheTitleBackCellForCell) {
   Init_Labels();
 
   EXPECT_EQ(machine.Visible_Memory(), title);
-  EXPECT_EQ(machine.Read_Cursor().Column, cursor.Column);
-  EXPECT_EQ(machine.Read_Cursor().Row, cursor.Row);
+  EXPECT_EQ(machine.Cursor().Column, cursor.Column);
+  EXPECT_EQ(machine.Cursor().Row, cursor.Row);
   EXPECT_EQ(Open_Window_Count(), 0);
   EXPECT_EQ(machine.Keys_Left(), 0u);
 }

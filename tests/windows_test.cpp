@@ -16,7 +16,7 @@ pc::Text_Memory seen_while_waiting;
 pc::Cursor_State cursor_while_waiting;
 void Look_While_Waiting() {
   seen_while_waiting = pc::The_Machine().Visible_Memory();
-  cursor_while_waiting = pc::The_Machine().Read_Cursor();
+  cursor_while_waiting = pc::The_Machine().Cursor();
 }
 
 class Windows : public ::testing::Test {
@@ -30,7 +30,7 @@ class Windows : public ::testing::Test {
           pc::Cell{static_cast<std::uint8_t>('!' + i % 90), static_cast<std::uint8_t>(i % 251)};
     }
     machine.Set_Cursor_Position(4, 6);
-    machine.Set_Cursor_Shape(14, 0);
+    machine.Set_Cursor_Lines(14, 0);
     original = memory;
   }
   void TearDown() override { Idle_Hook = nullptr; }
@@ -50,7 +50,7 @@ class Windows : public ::testing::Test {
   }
   void Expect_Cursor(std::uint8_t column, std::uint8_t row, std::uint8_t start,
                      std::uint8_t end) const {
-    pc::Cursor_State cursor = machine.Read_Cursor();
+    pc::Cursor_State cursor = machine.Cursor();
     EXPECT_EQ(cursor.Column, column);
     EXPECT_EQ(cursor.Row, row);
     EXPECT_EQ(cursor.Start_Line, start);
@@ -245,7 +245,7 @@ TEST_F(Windows, CursorShapesOnColourAndMonochrome) {
   Move_Cursor(0, 1);
   Expect_Cursor(79, 24, 0, 13);
 
-  machine.Set_Cursor_Shape(0x26, 0x37);
+  machine.Set_Cursor_Lines(0x26, 0x37);
   std::uint8_t x, y, start, end;
   Read_Cursor(x, y, start, end);
   EXPECT_EQ(x, 80);

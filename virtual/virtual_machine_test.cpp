@@ -19,8 +19,8 @@ TEST(Virtual_Machine, CtrlBreakWritesCaretCAndExitsWith255) {
   }
   EXPECT_EQ(machine.Cell_At(5, 3).Ch, '^');
   EXPECT_EQ(machine.Cell_At(6, 3).Ch, 'C');
-  EXPECT_EQ(machine.Read_Cursor().Column, 0);
-  EXPECT_EQ(machine.Read_Cursor().Row, 3);
+  EXPECT_EQ(machine.Cursor().Column, 0);
+  EXPECT_EQ(machine.Cursor().Row, 3);
 }
 
 TEST(Virtual_Machine, ScanCodeThreeAfterZeroIsNotCtrlBreak) {
@@ -56,8 +56,8 @@ TEST(Virtual_Machine, ConsoleAttributeIsUnderCursorWithoutBlink) {
   EXPECT_EQ(machine.Console_Attribute(), 0x1E);
   machine.Clear_Screen();
   EXPECT_EQ(machine.Cell_At(80, 25), (pc::Cell{0x20, 0x1E}));
-  EXPECT_EQ(machine.Read_Cursor().Column, 0);
-  EXPECT_EQ(machine.Read_Cursor().Row, 0);
+  EXPECT_EQ(machine.Cursor().Column, 0);
+  EXPECT_EQ(machine.Cursor().Row, 0);
 }
 
 TEST(Virtual_Machine, RowsBeyondTextMemoryAreCut) {

@@ -128,7 +128,7 @@ void Checked_Machine::Check_Key_Step() {
   const Field_Record& field = Field_Of(table->Current_Field);
   Check(field.Cursor_X >= field.X && field.Cursor_X < field.X + field.Mask.Length(),
         "the field's cursor column lies inside the field");
-  pc::Cursor_State cursor = Read_Cursor();
+  pc::Cursor_State cursor = Cursor();
   Check(cursor.Column == field.Cursor_X - 1 && cursor.Row == field.Y - 1,
         "the cursor stands on the current field");
   Check(cursor.Start_Line <= cursor.End_Line, "the cursor is shown while the form waits");
