@@ -1,8 +1,10 @@
-#include "app/command_line.h"
-
 #include <string_view>
 
+#include <tabrino/app/command_line.h>
+
 #include "app/version.h"
+
+namespace tabrino {
 
 namespace {
 
@@ -44,3 +46,5 @@ Command_Line_Answer Read_Command_Line(std::span<const char* const> arguments) {
   if (first == "--version") return Answer("tabrino " + std::string(Tabrino_Version) + "\n");
   return Usage_Error_About(first);
 }
+
+}  // namespace tabrino

@@ -1,12 +1,13 @@
-#include "app/label_form.h"
-
 #include <array>
 
-#include "app/label_settings.h"
-#include "app/pictures.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "text/fit.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/pictures.h>
+#include <tabrino/fit.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -95,3 +96,5 @@ void Show_Field_Help(Field_ID& field, Refresh_Code&) {
   Text help = Fit_Centre(Help_Texts[field - 1], Help_Width, ' ');
   Put_Text_At(Help_X, Help_Y, Label_Settings.Help_Fg, Label_Settings.Help_Bg, help);
 }
+
+}  // namespace tabrino

@@ -1,8 +1,9 @@
-#include "app/label_settings.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/pictures.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
 
-#include "app/pictures.h"
-#include "console/screen.h"
-#include "console/windows.h"
+namespace tabrino {
 
 Label_Settings_Record Label_Settings;
 
@@ -27,3 +28,5 @@ void Init_Labels() {
   Message_Box(0, Key_Box_Row, s.Help_Fg, s.Help_Bg, Single_Frame_With_Shadow,
               " PRESS A KEY TO CONTINUE ");
 }
+
+}  // namespace tabrino

@@ -2,9 +2,11 @@
 #include <span>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/tabrino.h"
-#include "terminal/terminal_machine.h"
+#include <tabrino/app/command_line.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/terminal_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

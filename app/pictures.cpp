@@ -1,10 +1,11 @@
-#include "app/pictures.h"
-
 #include <algorithm>
 #include <cstddef>
 
-#include "app/picture_coding.h"
-#include "console/screen.h"
+#include <tabrino/app/picture_coding.h>
+#include <tabrino/app/pictures.h>
+#include <tabrino/screen.h>
+
+namespace tabrino {
 
 // The images themselves are generated from app/pictures/*.txt by tools/make_pictures.
 
@@ -94,3 +95,5 @@ void Show_Title_Screen() {
 void Show_Form_Screen() {
   Show_Picture(Form_Image_Colour(), Form_Image_Mono());
 }
+
+}  // namespace tabrino

@@ -1,15 +1,16 @@
-#include "app/printing.h"
-
 #include <array>
 #include <cstring>
 #include <string_view>
 
-#include "app/label_settings.h"
-#include "console/screen.h"
-#include "dates/dates.h"
-#include "platform/pc.h"
-#include "text/fit.h"
-#include "text/number_text.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/printing.h>
+#include <tabrino/dates.h>
+#include <tabrino/fit.h>
+#include <tabrino/number_text.h>
+#include <tabrino/pc.h>
+#include <tabrino/screen.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -101,3 +102,5 @@ void Print_Labels() {
     Printer_Line::Print_Empty();
   }
 }
+
+}  // namespace tabrino

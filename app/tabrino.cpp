@@ -1,12 +1,13 @@
-#include "app/tabrino.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/printing.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
 
-#include "app/label_form.h"
-#include "app/label_settings.h"
-#include "app/printing.h"
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+namespace tabrino {
 
 namespace {
 
@@ -42,3 +43,5 @@ void Run_Tabrino() {
   Main_Loop();
   Shut_Down();
 }
+
+}  // namespace tabrino

@@ -4,14 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/label_form.h"
-#include "app/label_settings.h"
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "forms/input_loop.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -11,10 +11,13 @@
 #include <new>
 #include <string>
 
-#include "app/label_settings.h"
-#include "app/printing.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/printing.h>
+#include <tabrino/virtual_machine.h>
+
 #include "terminal/printer_device.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "terminal/terminal_renderer.h"
 #include "tests/ansi_renderer_codes.h"
 
+using namespace tabrino;
+
 namespace {
 
 // xterm conceals with a code of its own.

@@ -10,6 +10,8 @@
 
 #include "terminal/key_decoder.h"
 
+using namespace tabrino;
+
 namespace {
 
 constexpr std::size_t Read_Size = 512;

@@ -1,6 +1,7 @@
-#include "console/keys.h"
+#include <tabrino/keys.h>
+#include <tabrino/pc.h>
 
-#include "platform/pc.h"
+namespace tabrino {
 
 namespace {
 
@@ -132,3 +133,5 @@ Key_Code Get_Key() {
 bool Last_Key_Is_Character() {
   return state.Last_Key_Is_Character;
 }
+
+}  // namespace tabrino

@@ -1,7 +1,9 @@
-#include "console/screen.h"
-
 #include <algorithm>
 #include <array>
+
+#include <tabrino/screen.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -199,3 +201,5 @@ void Paint_Attribute(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uin
   std::uint8_t attribute = Make_Attribute(fore, back);
   for (int row = y1; row <= y2; ++row) Write_Attributes(x1, row, attribute, width);
 }
+
+}  // namespace tabrino

@@ -1,12 +1,13 @@
-#include "console/windows.h"
-
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/screen.h"
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -238,3 +239,5 @@ void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uin
   start = cursor.Start_Line & 0x0F;
   end = cursor.End_Line & 0x0F;
 }
+
+}  // namespace tabrino

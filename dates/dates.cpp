@@ -1,9 +1,10 @@
-#include "dates/dates.h"
-
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "text/number_text.h"
+#include <tabrino/dates.h>
+#include <tabrino/number_text.h>
+#include <tabrino/pc.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -176,3 +177,5 @@ Text Date_Format_Name(Date_Format format) {
   const Format_Layout* layout = Layout_Of(format);
   return layout == nullptr ? Text{} : Text{layout->Name};
 }
+
+}  // namespace tabrino

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/screen.h"
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+#include <tabrino/screen.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -262,3 +264,5 @@ void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
   field.Range = No_Range{};
   End_Binding(id, field);
 }
+
+}  // namespace tabrino

@@ -1,14 +1,16 @@
 // The input loop: key steps, moving between fields, the editing keys and field messages.
 
-#include "forms/input_loop.h"
+#include "input_loop.h"
 
 #include <algorithm>
 #include <array>
 
-#include "console/screen.h"
-#include "console/windows.h"
-#include "platform/pc.h"
-#include "text/fit.h"
+#include <tabrino/fit.h>
+#include <tabrino/pc.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -484,3 +486,5 @@ void Hide_Field_Message() {
   Restore_Region(save.X1, save.Y, save.X2, save.Y, save.Cells.data());
   Form.Message_Save.Saved = false;
 }
+
+}  // namespace tabrino

@@ -3,8 +3,10 @@
 // The steps of the input loop behind Run_Form, for callers that drive a form one key at a time
 // (tests, benchmarks). They work on the active table and its current field.
 
-#include "console/keys.h"
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+
+namespace tabrino {
 
 // --- Key classes.
 // The codes 32 to 126.
@@ -34,3 +36,5 @@ void Overwrite_Char(std::uint8_t ch);
 // --- The current field's one-line message, over the cells it saves.
 void Show_Field_Message();
 void Hide_Field_Message();
+
+}  // namespace tabrino

@@ -1,7 +1,9 @@
 #include <algorithm>
 
-#include "console/screen.h"
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+#include <tabrino/screen.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -145,3 +147,5 @@ bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character) 
       return false;
   }
 }
+
+}  // namespace tabrino

@@ -1,10 +1,12 @@
 #include <cstddef>
 
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
-#include "platform/pc.h"
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/pc.h>
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
+
+namespace tabrino {
 
 Form_State Form;
 
@@ -209,3 +211,5 @@ void Report_Form_Error(Real value, std::uint8_t code) {
   }
   pc::The_Machine().Exit(Error_Exit_Code);
 }
+
+}  // namespace tabrino

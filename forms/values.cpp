@@ -1,7 +1,9 @@
-#include "console/windows.h"
-#include "forms/forms.h"
-#include "platform/pc.h"
-#include "text/fit.h"
+#include <tabrino/fit.h>
+#include <tabrino/forms.h>
+#include <tabrino/pc.h>
+#include <tabrino/windows.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -285,3 +287,5 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
       return;
   }
 }
+
+}  // namespace tabrino

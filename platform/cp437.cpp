@@ -1,8 +1,9 @@
-#include "platform/cp437.h"
-
 #include <array>
 
-namespace pc {
+#include <tabrino/cp437.h>
+
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -66,3 +67,4 @@ void Append_Utf8(std::string& out, char32_t ch) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

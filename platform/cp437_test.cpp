@@ -1,8 +1,10 @@
-#include "platform/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <tabrino/cp437.h>
+
+using namespace tabrino;
 
 namespace {
 

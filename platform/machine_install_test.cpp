@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc.h"
+#include <tabrino/pc.h>
+
+using namespace tabrino;
 
 namespace {
 

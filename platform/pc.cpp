@@ -1,11 +1,12 @@
-#include "platform/pc.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-namespace pc {
+#include <tabrino/pc.h>
+
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 Machine* installed = nullptr;
@@ -144,3 +145,4 @@ void Machine::Write_Teletype(std::string_view text) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -1,10 +1,11 @@
-#include "terminal/attribute_change.h"
+#include "attribute_change.h"
 
 #include <string_view>
 
-#include "terminal/fixed_capacity.h"
+#include "fixed_capacity.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -86,3 +87,4 @@ std::string Attribute_Change(const Renderer_Codes& codes,
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "terminal/terminal_caps.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal_caps.h"
+#include "terminal_renderer.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // From `from` (none: not known) to `to` with the terminal's `codes`: only what differs, or a
 // reset and what is wanted when that is shorter or when something must be turned off that
@@ -18,3 +19,4 @@ std::string Attribute_Change(const Renderer_Codes& codes,
                              const Terminal_Attributes& to);
 
 }  // namespace pc
+}  // namespace tabrino

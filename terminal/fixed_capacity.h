@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // `fits` as given; false only in a release build.
 inline bool Within_Capacity(bool fits, const char* table) {
@@ -42,3 +43,4 @@ class Fixed_List {
 };
 
 }  // namespace pc
+}  // namespace tabrino

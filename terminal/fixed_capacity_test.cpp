@@ -9,6 +9,8 @@
 
 #include "terminal/terminal_restore.h"
 
+using namespace tabrino;
+
 namespace {
 
 namespace restore = pc::terminal_restore;

@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.h"
+#include "key_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,18 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/pc.h"
-#include "terminal/pc_keyboard.h"
+#include <tabrino/cp437.h>
+#include <tabrino/pc.h>
+
+#include "pc_keyboard.h"
 
 // Wide characters are Unicode code points.
 #if !defined(__STDC_ISO_10646__)
 #error "wchar_t must hold Unicode code points"
 #endif
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -568,3 +570,4 @@ std::optional<Terminal_Event> Key_Decoder::Mouse_Report(std::string_view body, c
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -22,7 +22,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 using Steady_Time = std::chrono::steady_clock::time_point;
 
@@ -131,3 +132,4 @@ class Key_Decoder {
 std::optional<std::chrono::milliseconds> Esc_Delay_Setting(const char* value);
 
 }  // namespace pc
+}  // namespace tabrino

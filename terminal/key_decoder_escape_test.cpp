@@ -8,6 +8,8 @@
 
 #include "terminal/key_decoder.h"
 
+using namespace tabrino;
+
 namespace {
 
 using namespace std::literals;

@@ -5,7 +5,9 @@
 #include <map>
 #include <random>
 
-#include "console/keys.h"
+#include <tabrino/keys.h>
+
+using namespace tabrino;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "terminal/pc_keyboard.h"
+#include "pc_keyboard.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-namespace pc::pc_keyboard {
+namespace tabrino {
+inline namespace pc {
+namespace pc_keyboard {
 
 namespace {
 
@@ -51,4 +53,6 @@ std::uint8_t Alt_Scan(std::uint8_t ch) {
   return 0;
 }
 
-}  // namespace pc::pc_keyboard
+}  // namespace pc_keyboard
+}  // namespace pc
+}  // namespace tabrino

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace pc::pc_keyboard {
+namespace tabrino {
+inline namespace pc {
+namespace pc_keyboard {
 
 // Modifier bits as xterm numbers them (its parameter minus 1); meta counts as Alt.
 constexpr unsigned Shift_Bit = 1, Alt_Bit = 2, Ctrl_Bit = 4, Meta_Bit = 8;
@@ -29,4 +31,6 @@ std::uint8_t Key_Scan(Key key, unsigned modifiers);
 // The scan code of Alt with an ASCII key, 0 for none.
 std::uint8_t Alt_Scan(std::uint8_t ch);
 
-}  // namespace pc::pc_keyboard
+}  // namespace pc_keyboard
+}  // namespace pc
+}  // namespace tabrino

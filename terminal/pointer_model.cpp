@@ -1,8 +1,9 @@
-#include "terminal/pointer_model.h"
+#include "pointer_model.h"
 
 #include <algorithm>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 constexpr int Cell_Pixels = 8;
@@ -51,3 +52,4 @@ std::uint16_t Pointer_Model::Take_Press_Count(Mouse_Button button) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "terminal/key_decoder.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+#include "key_decoder.h"
+
+namespace tabrino {
+inline namespace pc {
 
 class Pointer_Model {
  public:
@@ -33,3 +35,4 @@ class Pointer_Model {
 };
 
 }  // namespace pc
+}  // namespace tabrino

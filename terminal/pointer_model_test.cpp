@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tabrino;
+
 namespace {
 
 using pc::Mouse_Button;

@@ -1,4 +1,4 @@
-#include "terminal/printer_device.h"
+#include "printer_device.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +12,10 @@
 #include <cstring>
 #include <thread>
 
-#include "terminal/terminal_restore.h"
+#include "terminal_restore.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -224,3 +225,4 @@ std::chrono::milliseconds Printer_Timeout_Setting(const char* text) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // How long a printer may take no bytes before it counts as not ready, when nothing is set.
 constexpr std::chrono::milliseconds Default_Printer_Timeout = std::chrono::seconds(30);
@@ -82,3 +83,4 @@ bool Is_One_Of_The_Terminals(int fd, std::initializer_list<int> terminal_fds);
 std::chrono::milliseconds Printer_Timeout_Setting(const char* text);
 
 }  // namespace pc
+}  // namespace tabrino

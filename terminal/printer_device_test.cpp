@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+using namespace tabrino;
+
 namespace {
 
 namespace fs = std::filesystem;

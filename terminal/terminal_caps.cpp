@@ -1,6 +1,7 @@
-#include "terminal/terminal_caps.h"
+#include "terminal_caps.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 constexpr std::uint8_t Blink_Bit = 0x80;
@@ -68,3 +69,4 @@ Cursor_Look Cursor_Look_Of(std::uint8_t start_line, std::uint8_t end_line) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // What terminfo says about the terminal.
 struct Terminal_Capabilities {
@@ -64,3 +65,4 @@ enum class Cursor_Look : std::uint8_t { Hidden, Underline, Block };
 Cursor_Look Cursor_Look_Of(std::uint8_t start_line, std::uint8_t end_line);
 
 }  // namespace pc
+}  // namespace tabrino

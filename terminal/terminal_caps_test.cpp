@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace tabrino;
+
 namespace {
 
 using pc::Colour_Depth;

@@ -1,4 +1,4 @@
-#include "terminal/terminal_codes.h"
+#include "terminal_codes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,9 +6,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "terminal/terminal_terminfo.h"
+#include "terminal_terminfo.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -126,3 +127,4 @@ Renderer_Codes Read_Renderer_Codes(Colour_Depth depth) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -1,4 +1,4 @@
-#include "terminal/terminal_input.h"
+#include "terminal_input.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <csignal>
 
-#include "terminal/terminal_restore.h"
+#include "terminal_restore.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -108,3 +109,4 @@ Mouse_Reading Terminal_Input::Read_Pointer() {
 }
 
 }  // namespace pc
+}  // namespace tabrino

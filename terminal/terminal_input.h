@@ -13,11 +13,13 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc.h"
-#include "terminal/key_decoder.h"
-#include "terminal/pointer_model.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+#include "key_decoder.h"
+#include "pointer_model.h"
+
+namespace tabrino {
+inline namespace pc {
 
 class Terminal_Input {
  public:
@@ -72,3 +74,4 @@ class Terminal_Input {
 };
 
 }  // namespace pc
+}  // namespace tabrino

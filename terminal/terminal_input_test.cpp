@@ -18,10 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "console/keys.h"
-#include "terminal/terminal_machine.h"
+#include <tabrino/keys.h>
+#include <tabrino/terminal_machine.h>
+
 #include "terminal/terminal_restore.h"
 #include "terminal/terminal_terminfo.h"
+
+using namespace tabrino;
 
 namespace {
 

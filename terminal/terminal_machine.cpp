@@ -1,5 +1,3 @@
-#include "terminal/terminal_machine.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -11,15 +9,18 @@
 #include <ctime>
 #include <string_view>
 
-#include "terminal/key_decoder.h"
-#include "terminal/printer_device.h"
-#include "terminal/terminal_caps.h"
-#include "terminal/terminal_input.h"
-#include "terminal/terminal_output.h"
-#include "terminal/terminal_restore.h"
-#include "terminal/terminal_terminfo.h"
+#include <tabrino/terminal_machine.h>
 
-namespace pc {
+#include "key_decoder.h"
+#include "printer_device.h"
+#include "terminal_caps.h"
+#include "terminal_input.h"
+#include "terminal_output.h"
+#include "terminal_restore.h"
+#include "terminal_terminfo.h"
+
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -335,3 +336,4 @@ std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

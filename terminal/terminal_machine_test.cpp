@@ -2,8 +2,6 @@
 // over standard input and output and the signals): mouse reports as the terminal sends them,
 // through Get_Key.
 
-#include "terminal/terminal_machine.h"
-
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
@@ -12,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
+#include <tabrino/keys.h>
+#include <tabrino/terminal_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include <tabrino/cp437.h>
+
 #include "terminal/terminal_caps.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_terminfo.h"
+
+using namespace tabrino;
 
 namespace {
 

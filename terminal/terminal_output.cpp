@@ -1,4 +1,4 @@
-#include "terminal/terminal_output.h"
+#include "terminal_output.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <chrono>
 
-#include "terminal/terminal_codes.h"
-#include "terminal/terminal_restore.h"
-#include "terminal/terminal_terminfo.h"
+#include "terminal_codes.h"
+#include "terminal_restore.h"
+#include "terminal_terminfo.h"
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 
@@ -155,3 +156,4 @@ std::string Terminal_Output::Cursor_Look_Code(Cursor_Look look) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

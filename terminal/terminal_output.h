@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
-#include "terminal/terminal_caps.h"
-#include "terminal/terminal_renderer.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+#include "terminal_caps.h"
+#include "terminal_renderer.h"
+
+namespace tabrino {
+inline namespace pc {
 
 // Writes to standard output. False when the terminal refused some of the bytes; a terminal
 // set to non-blocking output (by another program sharing it) is waited for, but not past a
@@ -55,3 +57,4 @@ class Terminal_Output {
 };
 
 }  // namespace pc
+}  // namespace tabrino

@@ -19,7 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/terminal_machine.h"
+#include <tabrino/terminal_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "terminal/terminal_renderer.h"
+#include "terminal_renderer.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "terminal/attribute_change.h"
+#include <tabrino/cp437.h>
 
-namespace pc {
+#include "attribute_change.h"
+
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 constexpr std::uint8_t Blank = 0x20;
@@ -441,3 +443,4 @@ void Screen_Renderer::Select_Look(std::string& out, Look_Id look) {
 }
 
 }  // namespace pc
+}  // namespace tabrino

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
-#include "terminal/terminal_caps.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+#include "terminal_caps.h"
+
+namespace tabrino {
+inline namespace pc {
 
 // What the terminal offers, as its own codes. An empty code or function: the terminal lacks it,
 // and the plain way is taken instead.
@@ -145,3 +147,4 @@ class Screen_Renderer {
 };
 
 }  // namespace pc
+}  // namespace tabrino

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/cp437.h"
+#include <tabrino/cp437.h>
+
 #include "tests/ansi_renderer_codes.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/terminal_restore.h"
+#include "terminal_restore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <csignal>
 
-#include "terminal/fixed_capacity.h"
+#include "fixed_capacity.h"
 
-namespace pc::terminal_restore {
+namespace tabrino {
+inline namespace pc {
+namespace terminal_restore {
 
 namespace {
 
@@ -419,4 +421,6 @@ void Wait_For_Foreground(int fd) {
   }
 }
 
-}  // namespace pc::terminal_restore
+}  // namespace terminal_restore
+}  // namespace pc
+}  // namespace tabrino

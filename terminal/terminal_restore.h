@@ -11,7 +11,9 @@
 #include <atomic>
 #include <string_view>
 
-namespace pc::terminal_restore {
+namespace tabrino {
+inline namespace pc {
+namespace terminal_restore {
 
 // Keeps the terminal settings of `fd` as they are now (`normal`), to be put back last, and
 // the ones the program runs with (`running`), to be set again after a stop.
@@ -61,4 +63,6 @@ void Ignore_Broken_Pipes();
 // the terminal in the background would (unless that stop is ignored).
 void Wait_For_Foreground(int fd);
 
-}  // namespace pc::terminal_restore
+}  // namespace terminal_restore
+}  // namespace pc
+}  // namespace tabrino

@@ -17,6 +17,8 @@
 
 #include "terminal/printer_device.h"
 
+using namespace tabrino;
+
 namespace {
 
 namespace restore = pc::terminal_restore;

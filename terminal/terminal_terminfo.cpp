@@ -1,4 +1,4 @@
-#include "terminal/terminal_terminfo.h"
+#include "terminal_terminfo.h"
 
 #include <curses.h>
 #include <term.h>
@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace pc::terminfo {
+namespace tabrino {
+inline namespace pc {
+namespace terminfo {
 
 namespace {
 // tigetstr answers (char*)-1 for a name that is not a string capability.
@@ -134,4 +136,6 @@ std::string Fill(const std::string& code, int first, int second) {
   return filled == nullptr ? std::string() : Without_Padding(filled);
 }
 
-}  // namespace pc::terminfo
+}  // namespace terminfo
+}  // namespace pc
+}  // namespace tabrino

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace pc::terminfo {
+namespace tabrino {
+inline namespace pc {
+namespace terminfo {
 
 // Loads the entry of $TERM; false with a one-line reason when there is none.
 bool Load(std::string& error);
@@ -40,4 +42,6 @@ std::string Fill(const std::string& code, int first, int second);
 // else that starts with "$<" is kept as it is, as tputs keeps it.
 std::string Without_Padding(std::string_view code);
 
-}  // namespace pc::terminfo
+}  // namespace terminfo
+}  // namespace pc
+}  // namespace tabrino

@@ -7,6 +7,8 @@
 #include "terminal/terminal_caps.h"
 #include "terminal/terminal_codes.h"
 
+using namespace tabrino;
+
 namespace {
 
 using pc::terminfo::Without_Padding;

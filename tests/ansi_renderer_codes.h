@@ -10,6 +10,8 @@
 #include "terminal/terminal_caps.h"
 #include "terminal/terminal_renderer.h"
 
+using namespace tabrino;
+
 inline std::string Csi(const std::string& text) {
   return "\x1b[" + text;
 }

@@ -2,11 +2,13 @@
 
 // The console and the form engine on a virtual machine, started as the program starts them.
 
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
-#include "virtual/virtual_machine.h"
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
+using namespace tabrino;
 
 inline void Init_Console_On(pc::Virtual_Machine& machine) {
   pc::Install(machine);

@@ -1,11 +1,12 @@
-#include "dates/dates.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "virtual/virtual_machine.h"
+#include <tabrino/dates.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

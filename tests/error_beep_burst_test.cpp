@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+#include <tabrino/virtual_machine.h>
+
 #include "forms/input_loop.h"
 #include "tests/console_fixture.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "app/label_form.h"
-#include "app/label_settings.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+
 #include "tests/form_fixture.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -9,13 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "tests/console_fixture.h"
 #include "tests/screen_helpers.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 class Form_Engine : public ::testing::Test {
  protected:

@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "app/label_form.h"
-#include "app/label_settings.h"
-#include "app/pictures.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/pictures.h>
+
 #include "tests/form_fixture.h"
+
+using namespace tabrino;
 
 namespace {
 

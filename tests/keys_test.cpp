@@ -1,9 +1,11 @@
-#include "console/keys.h"
-
 #include <gtest/gtest.h>
 
+#include <tabrino/keys.h>
+#include <tabrino/virtual_machine.h>
+
 #include "terminal/pointer_model.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

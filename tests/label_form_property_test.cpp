@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/label_settings.h"
-#include "app/tabrino.h"
-#include "console/keys.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "label_oracle.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

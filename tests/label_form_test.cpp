@@ -1,22 +1,24 @@
 // The label form through the whole program on the virtual machine: the key box, then the
 // form with its help line, typing, moving, validation messages, F10 printing and Esc.
 
-#include "app/label_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/label_settings.h"
-#include "app/tabrino.h"
-#include "console/keys.h"
-#include "console/screen.h"
-#include "forms/forms.h"
+#include <tabrino/app/label_form.h>
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+
 #include "label_oracle.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

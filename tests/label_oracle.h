@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/label_settings.h"
+#include <tabrino/app/label_settings.h>
+
+using namespace tabrino;
 
 constexpr int Oracle_Lines_Per_Label = 6;
 

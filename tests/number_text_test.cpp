@@ -1,5 +1,3 @@
-#include "text/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,10 @@
 #include <iomanip>
 #include <limits>
 #include <string>
+
+#include <tabrino/number_text.h>
+
+using namespace tabrino;
 
 namespace {
 

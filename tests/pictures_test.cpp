@@ -1,5 +1,3 @@
-#include "app/pictures.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "virtual/virtual_machine.h"
+#include <tabrino/app/pictures.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "app/printing.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/label_settings.h"
-#include "virtual/virtual_machine.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/printing.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

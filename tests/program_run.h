@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tabrino.h"
-#include "virtual/virtual_machine.h"
+#include <tabrino/app/tabrino.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 // Runs the program to its end; the exit code.
 inline int Run_To_End() {

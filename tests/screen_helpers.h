@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "virtual/virtual_machine.h"
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 // The PC scan codes of the extended keys the tests press (the byte after the 0).
 namespace scan {

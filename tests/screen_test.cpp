@@ -1,10 +1,11 @@
-#include "console/screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "virtual/virtual_machine.h"
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

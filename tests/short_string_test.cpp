@@ -1,8 +1,10 @@
-#include "text/short_string.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <tabrino/short_string.h>
+
+using namespace tabrino;
 
 namespace {
 

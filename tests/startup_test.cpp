@@ -2,16 +2,19 @@
 
 #include <string>
 
-#include "app/label_settings.h"
-#include "app/pictures.h"
-#include "app/tabrino.h"
-#include "console/keys.h"
-#include "console/screen.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/pictures.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

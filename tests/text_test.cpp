@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "text/fit.h"
+#include <tabrino/fit.h>
+
+using namespace tabrino;
 
 namespace {
 

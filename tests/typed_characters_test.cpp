@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "app/label_settings.h"
-#include "app/tabrino.h"
-#include "console/keys.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "forms/input_loop.h"
 #include "label_oracle.h"
 #include "terminal/key_decoder.h"
 #include "tests/console_fixture.h"
 #include "tests/program_run.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

@@ -1,13 +1,15 @@
-#include "console/windows.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+#include <tabrino/virtual_machine.h>
+#include <tabrino/windows.h>
+
 #include "tests/console_fixture.h"
-#include "virtual/virtual_machine.h"
+
+using namespace tabrino;
 
 namespace {
 

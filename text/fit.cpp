@@ -1,4 +1,6 @@
-#include "text/fit.h"
+#include <tabrino/fit.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -79,3 +81,5 @@ std::uint8_t Last_Pos(char ch, const Text& text) {
   std::size_t position = text.View().rfind(ch);
   return position == std::string_view::npos ? 0 : static_cast<std::uint8_t>(position + 1);
 }
+
+}  // namespace tabrino

@@ -1,7 +1,9 @@
-#include "text/number_text.h"
-
 #include <cmath>
 #include <cstdint>
+
+#include <tabrino/number_text.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -174,3 +176,5 @@ Real Text_To_Real(const Text& text) {
   if (point != std::string_view::npos) prepared.Truncate(point + 3);
   return Read_Real(prepared.View()).value_or(0);
 }
+
+}  // namespace tabrino

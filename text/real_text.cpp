@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "text/fit.h"
-#include "text/number_text.h"
+#include <tabrino/fit.h>
+#include <tabrino/number_text.h>
+
+namespace tabrino {
 
 namespace {
 
@@ -250,3 +252,5 @@ Text Real_To_Text(Real value, std::uint8_t decimals) {
   }
   return text;
 }
+
+}  // namespace tabrino

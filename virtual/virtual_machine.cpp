@@ -1,8 +1,8 @@
-#include "virtual/virtual_machine.h"
+#include <tabrino/cp437.h>
+#include <tabrino/virtual_machine.h>
 
-#include "platform/cp437.h"
-
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 namespace {
 constexpr Dos_Error Invalid_Handle = 6;
@@ -195,3 +195,4 @@ std::string Virtual_Machine::To_String() const {
 }
 
 }  // namespace pc
+}  // namespace tabrino

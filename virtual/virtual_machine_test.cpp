@@ -1,9 +1,11 @@
-#include "virtual/virtual_machine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace {
 

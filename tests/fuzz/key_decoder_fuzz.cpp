@@ -11,6 +11,8 @@
 
 #include "terminal/key_decoder.h"
 
+using namespace tabrino;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -16,6 +16,8 @@
 #include "terminal/terminal_input.h"
 #include "tests/fuzz/whole_program.h"
 
+using namespace tabrino;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/tabrino.h"
-#include "console/keys.h"
-#include "console/windows.h"
-#include "forms/forms.h"
+#include <tabrino/app/tabrino.h>
+#include <tabrino/forms.h>
+#include <tabrino/keys.h>
+#include <tabrino/windows.h>
+
 #include "tests/label_oracle.h"
+
+using namespace tabrino;
 
 namespace whole_program {
 

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/label_settings.h"
-#include "virtual/virtual_machine.h"
+#include <tabrino/app/label_settings.h>
+#include <tabrino/virtual_machine.h>
+
+using namespace tabrino;
 
 namespace whole_program {
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen.h"
-#include "forms/forms.h"
-#include "terminal/terminal_machine.h"
+#include <tabrino/forms.h>
+#include <tabrino/screen.h>
+#include <tabrino/terminal_machine.h>
+
+using namespace tabrino;
 
 int main() {
   std::string error;

@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // Opens the terminal back end on standard input and output. On failure (not a terminal,
 // unknown TERM) returns null and says why in `error`, one line for standard error.
 std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error);
 
 }  // namespace pc
+}  // namespace tabrino

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "text/short_string.h"
+#include <tabrino/pc.h>
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 constexpr int Max_Windows = 10;
 
@@ -36,3 +38,5 @@ void Line_Cursor();
 void Block_Cursor();
 void Move_Cursor(std::uint8_t x, std::uint8_t y);
 void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uint8_t& end);
+
+}  // namespace tabrino

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace tabrino {
+
 struct Command_Line_Answer {
   bool Run_Program = true;
   int Exit_Code = 0;
@@ -15,3 +17,5 @@ struct Command_Line_Answer {
 
 // `arguments` without the program name.
 Command_Line_Answer Read_Command_Line(std::span<const char* const> arguments);
+
+}  // namespace tabrino

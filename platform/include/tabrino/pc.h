@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 struct Cell {
   std::uint8_t Ch = 0x20;
@@ -201,3 +202,4 @@ Machine& The_Machine();
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
 
 }  // namespace pc
+}  // namespace tabrino

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "text/short_string.h"
+#include <tabrino/pc.h>
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 void Detect_Display();
 bool Is_Colour_Display();
@@ -41,3 +43,5 @@ void Write_Attributes(int x, int y, std::uint8_t attribute, std::uint16_t count)
 // One cell of the screen as it is, for the window layer's copies (retrace-timed when needed).
 pc::Cell Read_Screen_Cell(int x, int y);
 void Write_Screen_Cell(int x, int y, pc::Cell cell);
+
+}  // namespace tabrino

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "dates/dates.h"
-#include "text/short_string.h"
+#include <tabrino/dates.h>
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 // The application's one record of state, for the whole run: the values the label form binds,
 // the help colours chosen for the display kind, and whether the user asked to leave. The
@@ -27,3 +29,5 @@ extern Label_Settings_Record Label_Settings;
 // Gives Label_Settings its defaults, draws the title picture and waits for a key in the
 // start-up box.
 void Init_Labels();
+
+}  // namespace tabrino

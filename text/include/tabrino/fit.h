@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "text/short_string.h"
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 // Fitting a text into exactly Width characters, and trimming a repeated character.
 Text Fit_Left(const Text& text, std::uint8_t width, char fill);
@@ -12,3 +14,5 @@ Text Fit_Right(const Text& text, std::uint8_t width, char fill);
 Text Trim_Char(char mode, char ch, const Text& text);
 // Position (from 1) of the last ch in text, 0 when there is none.
 std::uint8_t Last_Pos(char ch, const Text& text);
+
+}  // namespace tabrino

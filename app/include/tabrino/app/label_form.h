@@ -1,6 +1,8 @@
 #pragma once
 
-#include "forms/forms.h"
+#include <tabrino/forms.h>
+
+namespace tabrino {
 
 // The label form: defines the nine fields on the form engine, bound to Label_Settings, draws
 // the form picture, runs the form from Code and disposes the fields again. True when the form
@@ -13,3 +15,5 @@ void Open_Label_Form();
 
 // The form's enter hook: the help text of the field entered, centred on row 17.
 void Show_Field_Help(Field_ID& field, Refresh_Code& refresh);
+
+}  // namespace tabrino

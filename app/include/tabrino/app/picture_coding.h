@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tabrino {
+
 // The byte codes of a run-length-coded screen image, shared by the decoder and by the tool that
 // codes the pictures.
 namespace picture_code {
@@ -15,3 +17,5 @@ constexpr std::uint8_t Blink_Toggle = 27;
 constexpr std::uint8_t First_Plain_Char = 28;  // 28 to 255: one cell of that character
 constexpr int Longest_Run = 256;
 }  // namespace picture_code
+
+}  // namespace tabrino

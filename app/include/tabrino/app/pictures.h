@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/pc.h"
+#include <tabrino/pc.h>
+
+namespace tabrino {
 
 // Decodes a run-length-coded screen image straight into text memory.
 void Unpack_Screen(std::span<const std::uint8_t> image, pc::Text_Memory& destination,
@@ -16,3 +18,5 @@ std::span<const std::uint8_t> Title_Image_Colour();
 std::span<const std::uint8_t> Title_Image_Mono();
 std::span<const std::uint8_t> Form_Image_Colour();
 std::span<const std::uint8_t> Form_Image_Mono();
+
+}  // namespace tabrino

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tabrino {
+
 // A length-counted text of single-byte (code page 437) characters with a fixed capacity.
 // Every way of giving it a value cuts the value to the capacity, so no caller can overfill it.
 template <std::size_t Capacity>
@@ -89,3 +91,5 @@ class Short_String {
 using Text = Short_String<255>;
 // Screen texts, field texts and masks.
 using Screen_Text = Short_String<80>;
+
+}  // namespace tabrino

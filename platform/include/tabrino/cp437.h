@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // The Unicode character a code page 437 byte stands for on screen (NUL shows as a blank).
 char32_t Cp437_To_Unicode(std::uint8_t ch);
@@ -13,3 +14,4 @@ std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
 void Append_Utf8(std::string& out, char32_t ch);
 
 }  // namespace pc
+}  // namespace tabrino

@@ -17,11 +17,13 @@
 #include <string_view>
 #include <variant>
 
-#include "console/keys.h"
-#include "dates/dates.h"
-#include "platform/pc.h"
-#include "text/number_text.h"
-#include "text/short_string.h"
+#include <tabrino/dates.h>
+#include <tabrino/keys.h>
+#include <tabrino/number_text.h>
+#include <tabrino/pc.h>
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 // --- Character sets over the 256 codes.
 using Character_Set = std::bitset<256>;
@@ -315,3 +317,5 @@ void Validate_Field(Field_ID id, std::uint8_t& status);
 void Run_Form(Field_ID start_field);
 void Clear_Field(Field_ID id);
 void Erase_All_Fields();
+
+}  // namespace tabrino

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
+#include <tabrino/pc.h>
 
-namespace pc {
+namespace tabrino {
+inline namespace pc {
 
 // Thrown where the real program would end; carries the exit code.
 struct Program_Exit {
@@ -163,3 +164,4 @@ class Virtual_Machine : public Machine {
 };
 
 }  // namespace pc
+}  // namespace tabrino

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "text/short_string.h"
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 using Real = long double;
 
@@ -17,3 +19,5 @@ Text Real_To_Text(Real value, std::uint8_t decimals);
 // The reading rules themselves, for callers that must tell a bad text from a real 0.
 std::optional<std::int32_t> Read_Long(std::string_view text);
 std::optional<Real> Read_Real(std::string_view text);
+
+}  // namespace tabrino

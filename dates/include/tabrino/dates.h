@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "text/short_string.h"
+#include <tabrino/short_string.h>
+
+namespace tabrino {
 
 // Days after 1 January 1900; 0 means no date.
 using Day_Number = std::uint16_t;
@@ -16,3 +18,5 @@ Day_Number Today_Day();
 Text Keep_Digits(const Text& text);
 // The name of a format as messages show it, "MM/DD/YY" and so on.
 Text Date_Format_Name(Date_Format format);
+
+}  // namespace tabrino

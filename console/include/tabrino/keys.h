@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace tabrino {
+
 using Key_Code = std::uint8_t;
 
 using Idle_Procedure = void (*)();
@@ -43,3 +45,5 @@ constexpr Key_Code Shift_Tab = 143, Alt_E = 146, Alt_D = 160, F1 = 187, F10 = 19
 constexpr Key_Code Left = 203, Right = 205, End = 207, Down = 208, Page_Down = 209;
 constexpr Key_Code Ins = 210, Del = 211, Ctrl_Left = 243, Ctrl_Right = 244;
 }  // namespace keys
+
+}  // namespace tabrino
