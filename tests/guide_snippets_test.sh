@@ -11,6 +11,7 @@
 #   // declarations  file-scope code: placed after the same includes, then compiled and linked
 #   // test: ...     a whole program that is compiled, linked and run; it must exit with 0
 #   anything else    a whole program, compiled and linked as it stands
+# GUIDE=FILE reads another file in place of doc/forms.md.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -41,6 +42,8 @@ prelude() {
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
 #include <tabrino/cp437.h>
+#include <tabrino/terminal_machine.h>
+#include <tabrino/virtual_machine.h>
 
 using namespace tabrino;
 EOF
