@@ -4,9 +4,9 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 source_dir=$(realpath "$(dirname "$0")/../..")
-# The version as the project declares it, and as the manual page's header names it.
+# The version as the project declares it, and as the built manual page's header names it.
 project_version=$(sed -n 's/^project(tabrino VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
-manual_version=$(sed -n 's/^\.TH TABRINO 1 [^ ]* "Tabrino \([0-9.]*\)".*/\1/p' "$source_dir/doc/tabrino.1")
+manual_version=$(sed -n 's/^\.TH TABRINO 1 [^ ]* "Tabrino \([0-9.]*\)".*/\1/p' "$(dirname "$TABRINO")/doc/tabrino.1")
 [[ -n $project_version ]] || fail "no version in CMakeLists.txt"
 [[ $manual_version == "$project_version" ]] ||
   fail "the manual page names version '$manual_version', the project '$project_version'"

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 using Key_Code = std::uint8_t;
 

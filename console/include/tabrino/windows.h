@@ -11,7 +11,8 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 constexpr int Max_Windows = 10;
 

@@ -4,7 +4,8 @@
 
 #include <tabrino/short_string.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 // Days after 1 January 1900; 0 means no date.
 using Day_Number = std::uint16_t;

@@ -23,7 +23,8 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 // --- Character sets over the 256 codes.
 using Character_Set = std::bitset<256>;

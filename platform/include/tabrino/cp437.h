@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 inline namespace pc {
 
 // The Unicode character a code page 437 byte stands for on screen (NUL shows as a blank).

@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 inline namespace pc {
 
 struct Cell {

@@ -5,7 +5,8 @@
 
 #include <tabrino/pc.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 inline namespace pc {
 
 // Opens the terminal back end on standard input and output. On failure (not a terminal,

@@ -4,7 +4,8 @@
 
 #include <tabrino/short_string.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 // Fitting a text into exactly Width characters, and trimming a repeated character.
 Text Fit_Left(const Text& text, std::uint8_t width, char fill);

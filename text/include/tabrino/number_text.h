@@ -6,7 +6,8 @@
 
 #include <tabrino/short_string.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 using Real = long double;
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 
 // A length-counted text of single-byte (code page 437) characters with a fixed capacity.
 // Every way of giving it a value cuts the value to the capacity, so no caller can overfill it.

@@ -15,7 +15,8 @@
 
 #include <tabrino/pc.h>
 
-namespace tabrino {
+// Declared with default visibility: a shared build of the library exports these names.
+namespace [[gnu::visibility("default")]] tabrino {
 inline namespace pc {
 
 // Thrown where the real program would end; carries the exit code.

@@ -1,0 +1,19 @@
+# What cmake --install puts in place for programs built with the forms engine: the CMake
+# package (find_package(Tabrino 0.2 CONFIG) gives Tabrino::forms and what it needs) and the
+# pkg-config file tabrino-forms.pc. The libraries and headers install themselves
+# (TabrinoLibrary.cmake).
+include(CMakePackageConfigHelpers)
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tabrino)
+install(EXPORT TabrinoTargets NAMESPACE Tabrino:: DESTINATION ${package_dir}
+        COMPONENT development)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TabrinoConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/TabrinoConfig.cmake INSTALL_DESTINATION ${package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/TabrinoConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/TabrinoConfig.cmake
+              ${PROJECT_BINARY_DIR}/TabrinoConfigVersion.cmake
+        DESTINATION ${package_dir} COMPONENT development)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tabrino-forms.pc.in
+               ${PROJECT_BINARY_DIR}/tabrino-forms.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tabrino-forms.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
