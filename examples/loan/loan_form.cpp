@@ -39,7 +39,7 @@ constexpr std::uint8_t Title_Y = 2, Help_Y = 17, Keys_Y = 19;
 // Nothing leads to the payment: it is shown, never typed.
 constexpr std::array<Field_Place, id::Count> Places = {{
     {7, 2, 6, 6, Left_Field_X, 4, Typed | Blank | Right_To_Left_Flag, "Amount",
-     "The sum borrowed, 500.00 to 1000000.00; it fills from the right."},
+     "The sum borrowed, 500 to 1000000; it fills from the right."},
     {1, 3, 7, 7, Left_Field_X, 5, Typed | Blank, "Interest rate, %",
      "The yearly rate, 0.000 to 25.000: type its digits, the point stands."},
     {2, 4, 2, 4, Left_Field_X, 6, Typed, "Rate change, points",
@@ -62,7 +62,7 @@ constexpr std::array<Field_Place, id::Count> Places = {{
      "The borrower's birthday (day first), 1920 to 2008."},
     {12, 6, 10, 10, Right_Field_X, 12, Typed | Full, "Rate fixed to MM/YYYY",
      "The last month of the fixed rate."},
-    {14, 14, 14, 14, Left_Field_X, 14, Blank, "Payment each period", ""},
+    {14, 14, 14, 14, Left_Field_X, 14, Blank | Right_To_Left_Flag, "Payment each period", ""},
 }};
 
 // The hooks are plain procedures: they reach the record the form is bound to through here.

@@ -84,7 +84,7 @@ TEST_F(Loan_Form_Test, FilledInAndFinishedWithF10) {
   EXPECT_EQ(loan.Years, 5);
   EXPECT_TRUE(loan.Monthly);
   EXPECT_NEAR(static_cast<double>(loan.Payment), 193.33, 1e-9);
-  EXPECT_EQ(Chars(14, Field_X, 10), "193.33    ");
+  EXPECT_EQ(Chars(14, Field_X, 10), "    193.33");
 }
 
 TEST_F(Loan_Form_Test, EscEndsWithoutStoringTheFieldTyped) {
@@ -118,7 +118,7 @@ TEST_F(Loan_Form_Test, PaymentRedrawnWhenTheTermIsLeft) {
   Enter();
   EXPECT_THROW(Run_Form(id::Years), pc::Script_Exhausted);
   EXPECT_EQ(Current_Field(), id::Monthly);
-  EXPECT_EQ(Chars(14, Field_X, 10), "100       ");
+  EXPECT_EQ(Chars(14, Field_X, 10), "       100");
   EXPECT_NEAR(static_cast<double>(loan.Payment), 100.00, 1e-9);
 }
 
@@ -251,7 +251,7 @@ TEST_F(Loan_Form_Test, YesNoTakesYAndNOnly) {
   EXPECT_FALSE(loan.Monthly);
   EXPECT_EQ(Chars(8, Field_X, 1), "N");
   EXPECT_NEAR(static_cast<double>(loan.Payment), 1365.10, 1e-9);
-  EXPECT_EQ(Chars(14, Field_X, 10), "1365.1    ");
+  EXPECT_EQ(Chars(14, Field_X, 10), "    1365.1");
 }
 
 TEST_F(Loan_Form_Test, FullFieldsAdvanceToTheNextInOrder) {
@@ -322,3 +322,18 @@ TEST_F(Loan_Form_Test, ValuesAsLines) {
 }
 
 }  // namespace
+
+// The date filled the field, so the form tried to move on: Esc at the range message gives the
+// field its variable's value back (no date), drawn with the next key step.
+TEST_F(Loan_Form_Test, EscAtAMessageGivesTheFieldItsValueBack) {
+  constexpr std::uint8_t End_Scan = 79;
+  Type("12311999");
+  machine.Push_Key(27);
+  Run_Until_Waiting(id::Starts);
+  EXPECT_EQ(Current_Field(), id::Starts);
+  EXPECT_TRUE(Field_Of(id::Starts).Value_Text.Empty());
+  Press(End_Scan);
+  EXPECT_THROW(Run_Form(id::Starts), pc::Script_Exhausted);
+  EXPECT_EQ(Chars(11, Field_X, 10), "  /  /    ");
+  EXPECT_EQ(loan.Starts, 0);
+}
