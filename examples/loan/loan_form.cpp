@@ -120,7 +120,8 @@ void Show_Help(Field_ID& field, Refresh_Code&) {
   Put_Text_At(1, Help_Y, 11, 1, Fit_Centre(Places[field - 1].Help, 80, ' '));
 }
 
-// Code 1 redraws the field just left (its date filled in), code 2 every field (the payment).
+// Code 1 redraws the field just left (the date filled in, the rate as kept), code 2 every
+// field (the payment).
 void Work_Out(Field_ID& field, Refresh_Code& refresh) {
   Loan_Record& loan = *Bound_Loan;
   if (field == id::Applied && loan.Applied == 0) {
