@@ -1,5 +1,6 @@
-# cmake --install puts the program and its manual page in place, under a prefix and under a
-# DESTDIR, and the installed program runs.
+# cmake --install puts the program and its manual page in place (component program), and the
+# forms engine's headers, libraries, CMake package and pkg-config file (component development),
+# under a prefix and under a DESTDIR, and the installed program runs.
 #   bash install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -31,10 +32,25 @@ expect_installed() {
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 expect_installed "$scratch/prefix"
 
-DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr/local >/dev/null
+DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr/local --component program >/dev/null
 expect_installed "$scratch/dest/usr/local"
 [[ -z $(find "$scratch/dest" -type f ! -path "$scratch/dest/usr/local/*") ]] ||
   fail "files outside the prefix: $(find "$scratch/dest" -type f)"
 [[ $(find "$scratch/dest" -type f | wc -l) == 2 ]] ||
-  fail "expected two files, got: $(find "$scratch/dest" -type f)"
+  fail "expected two files of the program, got: $(find "$scratch/dest" -type f)"
+
+# The whole install: the program's two files and the development files, nothing else.
+unexpected=$(cd "$scratch/prefix" && find . -type f | grep -v -x -E \
+  -e '\./bin/tabrino' -e '\./share/man/man1/tabrino\.1(\.gz)?' \
+  -e '\./include/tabrino/[a-z_0-9]+\.h' -e '\./lib[^/]*/libtabrino-[a-z]+\.(a|so[.0-9]*)' \
+  -e '\./lib[^/]*/cmake/Tabrino/Tabrino(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake' \
+  -e '\./lib[^/]*/pkgconfig/tabrino-forms\.pc' || true)
+[[ -z $unexpected ]] || fail "unexpected installed files: $unexpected"
+for file in include/tabrino/forms.h include/tabrino/screen.h include/tabrino/windows.h \
+  include/tabrino/keys.h include/tabrino/pc.h include/tabrino/terminal_machine.h; do
+  [[ -f $scratch/prefix/$file ]] || fail "$file is not installed"
+done
+ls "$scratch"/prefix/lib*/libtabrino-forms.* >/dev/null 2>&1 || fail "libtabrino-forms not installed"
+ls "$scratch"/prefix/lib*/cmake/Tabrino/TabrinoConfig.cmake >/dev/null 2>&1 ||
+  fail "the CMake package is not installed"
 echo "PASS (install)"

@@ -1,4 +1,5 @@
-# cpack -G DEB builds a Debian package holding the program and its manual page, whose Depends
+# cpack -G DEB builds tabrino-dev, the forms engine's headers, static libraries, CMake package
+# and pkg-config file; and a Debian package holding the program and its manual page, whose Depends
 # names exactly the packages of the shared libraries the program loads: once as dpkg-shlibdeps
 # finds them (where it is installed), once with the list the build writes for systems without it.
 #   bash package_test.sh BUILD_DIR
@@ -31,6 +32,22 @@ owners() {
   done | sort -u
 }
 
+# check_dev_package NAME OUT: the -dev package in OUT holds the development files, no program.
+check_dev_package() {
+  local name=$1 package contents path
+  package=$(ls "$2"/tabrino-dev_*.deb) || fail "$name: no -dev package in $(ls "$2")"
+  contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
+  for path in ./usr/include/tabrino/forms.h ./usr/include/tabrino/terminal_machine.h \
+    ./usr/lib/libtabrino-forms.a ./usr/lib/libtabrino-terminal.a \
+    ./usr/lib/cmake/Tabrino/TabrinoConfig.cmake ./usr/lib/cmake/Tabrino/TabrinoConfigVersion.cmake \
+    ./usr/lib/pkgconfig/tabrino-forms.pc; do
+    grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the -dev package: $contents"
+  done
+  ! grep -q '^\./usr/bin/' <<<"$contents" || fail "$name: the -dev package holds a program"
+  [[ $(dpkg-deb -f "$package" Depends) == *libncurses-dev* ]] ||
+    fail "$name: the -dev package does not depend on the terminfo library's headers"
+}
+
 # check_package NAME [CPACK_OPTION...]: builds the package into $scratch/NAME and checks it.
 check_package() {
   local name=$1 out=$scratch/$1 package contents path depends expected
@@ -43,6 +60,7 @@ check_package() {
   for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the package: $contents"
   done
+  check_dev_package "$name" "$out"
   depends=$(dpkg-deb -f "$package" Depends)
   dpkg-deb -x "$package" "$out/root"
   expected=$(owners "$out/root/usr/bin/tabrino")
