@@ -1,4 +1,8 @@
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
@@ -103,6 +107,23 @@ void Start_Up_Form_Engine() {
   Init_Keys();
   Init_Windows();
   Init_Form_Engine();
+}
+
+Form_Session::Form_Session(std::unique_ptr<Machine> machine) : machine_(std::move(machine)) {
+  if (!machine_) {
+    std::fputs("fatal: Form_Session made without a machine\n", stderr);
+    std::abort();
+  }
+  Install(*machine_);
+  Start_Up_Form_Engine();
+}
+
+Form_Session::~Form_Session() {
+  Uninstall(*machine_);
+}
+
+void Form_Session::End(int code) {
+  machine_->Exit(code);
 }
 
 void Create_Tables(std::uint8_t count) {

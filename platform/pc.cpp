@@ -18,10 +18,17 @@ void Install(Machine& machine) {
   installed = &machine;
 }
 
+void Uninstall(Machine& machine) {
+  if (installed == &machine) installed = nullptr;
+}
+
 Machine& The_Machine() {
   if (installed == nullptr) {
     // A start-up fault of the program itself: nothing can be shown on a screen yet.
-    std::fputs("fatal: The_Machine() called before a machine was installed\n", stderr);
+    std::fputs(
+        "fatal: The_Machine() called before a machine was installed (a Form_Session installs "
+        "one)\n",
+        stderr);
     std::abort();
   }
   return *installed;

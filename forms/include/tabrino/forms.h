@@ -234,6 +234,25 @@ void Init_Form_Engine();
 // The program's start-up up to the form engine, in its one order: the console's own start on
 // the machine installed, Detect_Display, Init_Keys, Init_Windows, Init_Form_Engine.
 void Start_Up_Form_Engine();
+
+// A forms program's run on one machine: the terminal back end (Open_Terminal_Machine) or, in a
+// test, a Virtual_Machine. Made, it installs the machine and starts the engine
+// (Start_Up_Form_Engine); destroyed, it uninstalls the machine and destroys it, which gives a
+// terminal its modes back. End ends the program as the label program does: the last screen
+// stays, the terminal is given back and the process exits with the code.
+class Form_Session {
+ public:
+  explicit Form_Session(std::unique_ptr<Machine> machine);
+  ~Form_Session();
+  Form_Session(const Form_Session&) = delete;
+  Form_Session& operator=(const Form_Session&) = delete;
+
+  Machine& Session_Machine() const { return *machine_; }
+  [[noreturn]] void End(int code);
+
+ private:
+  std::unique_ptr<Machine> machine_;
+};
 void Create_Tables(std::uint8_t count);
 void Create_Fields(std::uint8_t count);
 void Dispose_fields();
@@ -319,4 +338,4 @@ void Run_Form(Field_ID start_field);
 void Clear_Field(Field_ID id);
 void Erase_All_Fields();
 
-}  // namespace tabrino
+}  // namespace gnu::visibility("default")]]tabrino

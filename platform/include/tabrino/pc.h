@@ -197,10 +197,13 @@ class Machine {
 
 // The back end the program runs on; chosen once at start-up.
 void Install(Machine& machine);
+// Takes the machine out again where it is the one installed; The_Machine() then fails as before
+// any was installed.
+void Uninstall(Machine& machine);
 Machine& The_Machine();
 
 // "Runtime error 159 at 0001:0001."
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
 
 }  // namespace pc
-}  // namespace tabrino
+}  // namespace gnu::visibility("default")]]tabrino
