@@ -13,6 +13,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/TabrinoConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/TabrinoConfig.cmake
               ${PROJECT_BINARY_DIR}/TabrinoConfigVersion.cmake
         DESTINATION ${package_dir} COMPONENT development)
+# The prefix is found from where the file is, so that an install under any prefix or DESTDIR
+# answers with its own paths.
+file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tabrino-forms.pc.in
                ${PROJECT_BINARY_DIR}/tabrino-forms.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tabrino-forms.pc
