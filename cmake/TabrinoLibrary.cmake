@@ -1,8 +1,8 @@
 # tabrino_library(NAME SOURCE...): the library tabrino_NAME (file libtabrino-NAME, alias and
 # exported name Tabrino::NAME) whose public headers are NAME/include/tabrino/. Static unless
 # BUILD_SHARED_LIBS is on; a shared one has a SONAME of the major version and exports only what
-# its public headers declare (they open namespace tabrino with default visibility; GCC keeps
-# everything else inside the library).
+# its public headers declare (they push default visibility around their declarations; the rest
+# is hidden).
 function(tabrino_library name)
   add_library(tabrino_${name} ${ARGN})
   add_library(Tabrino::${name} ALIAS tabrino_${name})
@@ -11,10 +11,8 @@ function(tabrino_library name)
     EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_target_properties(tabrino_${name} PROPERTIES
-      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  endif()
+  set_target_properties(tabrino_${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(tabrino_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)

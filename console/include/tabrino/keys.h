@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 using Key_Code = std::uint8_t;
 
@@ -48,3 +49,4 @@ constexpr Key_Code Ins = 210, Del = 211, Ctrl_Left = 243, Ctrl_Right = 244;
 }  // namespace keys
 
 }  // namespace tabrino
+#pragma GCC visibility pop

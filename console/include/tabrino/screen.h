@@ -11,8 +11,9 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 void Detect_Display();
 bool Is_Colour_Display();
@@ -46,3 +47,4 @@ pc::Cell Read_Screen_Cell(int x, int y);
 void Write_Screen_Cell(int x, int y, pc::Cell cell);
 
 }  // namespace tabrino
+#pragma GCC visibility pop

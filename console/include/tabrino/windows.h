@@ -11,8 +11,9 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 constexpr int Max_Windows = 10;
 
@@ -41,3 +42,4 @@ void Move_Cursor(std::uint8_t x, std::uint8_t y);
 void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uint8_t& end);
 
 }  // namespace tabrino
+#pragma GCC visibility pop

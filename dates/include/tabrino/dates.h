@@ -4,8 +4,9 @@
 
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 // Days after 1 January 1900; 0 means no date.
 using Day_Number = std::uint16_t;
@@ -21,3 +22,4 @@ Text Keep_Digits(const Text& text);
 Text Date_Format_Name(Date_Format format);
 
 }  // namespace tabrino
+#pragma GCC visibility pop

@@ -23,8 +23,9 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 // --- Character sets over the 256 codes.
 using Character_Set = std::bitset<256>;
@@ -338,4 +339,5 @@ void Run_Form(Field_ID start_field);
 void Clear_Field(Field_ID id);
 void Erase_All_Fields();
 
-}  // namespace gnu::visibility("default")]]tabrino
+}  // namespace tabrino
+#pragma GCC visibility pop

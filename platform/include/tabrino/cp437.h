@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 inline namespace pc {
 
 // The Unicode character a code page 437 byte stands for on screen (NUL shows as a blank).
@@ -16,3 +17,4 @@ void Append_Utf8(std::string& out, char32_t ch);
 
 }  // namespace pc
 }  // namespace tabrino
+#pragma GCC visibility pop

@@ -15,8 +15,9 @@
 #include <string>
 #include <string_view>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 inline namespace pc {
 
 struct Cell {
@@ -206,4 +207,5 @@ Machine& The_Machine();
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
 
 }  // namespace pc
-}  // namespace gnu::visibility("default")]]tabrino
+}  // namespace tabrino
+#pragma GCC visibility pop

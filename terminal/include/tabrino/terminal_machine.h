@@ -5,8 +5,9 @@
 
 #include <tabrino/pc.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 inline namespace pc {
 
 // Opens the terminal back end on standard input and output. On failure (not a terminal,
@@ -15,3 +16,4 @@ std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error);
 
 }  // namespace pc
 }  // namespace tabrino
+#pragma GCC visibility pop

@@ -4,8 +4,9 @@
 
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 // Fitting a text into exactly Width characters, and trimming a repeated character.
 Text Fit_Left(const Text& text, std::uint8_t width, char fill);
@@ -17,3 +18,4 @@ Text Trim_Char(char mode, char ch, const Text& text);
 std::uint8_t Last_Pos(char ch, const Text& text);
 
 }  // namespace tabrino
+#pragma GCC visibility pop

@@ -6,8 +6,9 @@
 
 #include <tabrino/short_string.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 using Real = long double;
 
@@ -22,3 +23,4 @@ std::optional<std::int32_t> Read_Long(std::string_view text);
 std::optional<Real> Read_Real(std::string_view text);
 
 }  // namespace tabrino
+#pragma GCC visibility pop

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 
 // A length-counted text of single-byte (code page 437) characters with a fixed capacity.
 // Every way of giving it a value cuts the value to the capacity, so no caller can overfill it.
@@ -94,3 +95,4 @@ using Text = Short_String<255>;
 using Screen_Text = Short_String<80>;
 
 }  // namespace tabrino
+#pragma GCC visibility pop

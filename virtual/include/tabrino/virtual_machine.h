@@ -15,8 +15,9 @@
 
 #include <tabrino/pc.h>
 
-// Declared with default visibility: a shared build of the library exports these names.
-namespace [[gnu::visibility("default")]] tabrino {
+// A shared build of the library exports what its public headers declare, and nothing else.
+#pragma GCC visibility push(default)
+namespace tabrino {
 inline namespace pc {
 
 // Thrown where the real program would end; carries the exit code.
@@ -166,3 +167,4 @@ class Virtual_Machine : public Machine {
 
 }  // namespace pc
 }  // namespace tabrino
+#pragma GCC visibility pop
