@@ -1,0 +1,47 @@
+// One key step on the loan example's form, to set beside the label form's (key_step_bench): a
+// digit typed into the account number (a long field), checked against the mask, inserted and
+// the field redrawn with the cursor placed.
+
+#include <benchmark/benchmark.h>
+
+#include <tabrino/forms.h>
+#include <tabrino/virtual_machine.h>
+
+#include "examples/loan/loan_form.h"
+#include "forms/input_loop.h"
+
+using namespace tabrino;
+
+namespace {
+
+constexpr Field_ID Account = loan_fields::Account;
+constexpr int Keys_Before_Clearing = 5;  // well before the field is full and moves on
+
+void Key_Step_Typing_Loan(benchmark::State& state) {
+  pc::Virtual_Machine machine;
+  pc::Install(machine);
+  Start_Up_Form_Engine();
+  Loan_Record loan;
+  Open_Loan_Form(loan);
+  Enter_Form(Account);
+  Field_Record& field = Field_Of(Account);
+
+  int typed = 0;
+  for (auto _ : state) {
+    machine.Push_Key('1');
+    Key_Step();
+    if (++typed == Keys_Before_Clearing) {
+      field.Value_Text.Clear();
+      Place_Cursor(Account);
+      typed = 0;
+    }
+  }
+  benchmark::DoNotOptimize(machine.Cell_At(60, 4));
+  if (!machine.Sounds().empty()) state.SkipWithError("a key step beeped");
+  Dispose_fields();
+}
+BENCHMARK(Key_Step_Typing_Loan);
+
+}  // namespace
+
+BENCHMARK_MAIN();
