@@ -1,7 +1,8 @@
 # A program outside the tree builds against the installed forms engine: the tree installed into
 # a scratch prefix, a copy of examples/ configured on its own with only CMAKE_PREFIX_PATH
 # pointing there (find_package(Tabrino 0.2)), built, and its headless test run; then the loan
-# program built from its sources with the pkg-config flags alone. The same for a build of the
+# program built from its sources with the pkg-config flags alone, and the guide's code blocks
+# compiled (and its tests run) against the install. The same for a build of the
 # tree with shared libraries, whose program runs with them.
 #   bash consumer_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -48,6 +49,10 @@ consume() {
   run_logged "$kind-pkg-config" c++ -std=c++20 -o "$scratch/$kind-loan" \
     "$copy/loan/main.cpp" "$copy/loan/loan_form.cpp" $flags
   expect_not_a_terminal "$scratch/$kind-loan"
+
+  # The guide's programs and tests, from the installed headers and libraries alone.
+  run_logged "$kind-guide" bash "$source/tests/guide_snippets_test.sh" c++ \
+    -L"$(echo "$prefix"/lib*)" -ltabrino-virtual $flags
 }
 
 run_logged install-static cmake --install "$build" --prefix "$scratch/static"
