@@ -18,6 +18,14 @@ void Install(Machine& machine) {
   installed = &machine;
 }
 
+Machine* Installed_Machine() {
+  return installed;
+}
+
+void Reinstall(Machine* machine) {
+  installed = machine;
+}
+
 Machine& The_Machine() {
   if (installed == nullptr) {
     // A start-up fault of the program itself: nothing can be shown on a screen yet.

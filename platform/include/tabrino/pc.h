@@ -197,6 +197,10 @@ class Machine {
 // The back end the program runs on; chosen once at start-up.
 void Install(Machine& machine);
 Machine& The_Machine();
+// The machine installed, or nullptr before the first Install; for code that puts back the one
+// it found (nullptr installs none again).
+Machine* Installed_Machine();
+void Reinstall(Machine* machine);
 
 // "Runtime error 159 at 0001:0001."
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
