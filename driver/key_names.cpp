@@ -61,7 +61,8 @@ std::vector<Named_Key> Make_Table() {
   Add_Run(table, "Alt-", "ZXCVBNM", 44);
   Add_Run(table, "Alt-", "1234567890-=", 120);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (letter == 'C') continue;  // Ctrl-C is Ctrl-Break's byte; one name for it
+    // Ctrl-C, H, I and M are Ctrl-Break, Backspace, Tab and Enter; one name for each key.
+    if (std::string_view("CHIM").find(letter) != std::string_view::npos) continue;
     table.push_back(
         {std::string("Ctrl-") + letter, Character(static_cast<std::uint8_t>(letter - '@'))});
   }

@@ -8,10 +8,10 @@
 // key script ran out. Plain C++: any test framework, or none, can use it.
 //
 //   std::int16_t copies = 1;
-//   Test_Driver driver;
-//   driver.Keys({"Del", "12", "F10"});
-//   Run_Outcome end = driver.Run([&] { Run_Copies_Form(copies); });
-//   assert(end.How == Run_Outcome::Returned && copies == 12 && driver.Row(3) == Expected_Row);
+//   Test_Driver driver;                                  // a fresh machine, the engine started
+//   driver.Keys({"Backspace", "12", "F10"});             // the keys, then the run
+//   Run_Outcome end = driver.Run([&] { Copies_Form(copies); });
+//   assert(end.How == Run_Outcome::Returned && copies == 12 && driver.Screen() == picture);
 //
 // One driver at a time: the engine keeps one state for the whole program. The destructor
 // puts back the machine, the engine's tables and the key hooks that were there before, so
