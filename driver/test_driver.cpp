@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,13 @@ int Pixels(int cell) {
   return (cell - 1) * 8;
 }
 
-void Check_Cell(int column, int row) {
-  if (column < 1 || column > pc::Columns || row < 1 || row > pc::Standard_Rows) {
+// Rows past 25 are there when the machine reports a taller screen.
+void Check_Cell(const pc::Machine& machine, int column, int row) {
+  const int rows = std::max<int>(pc::Standard_Rows, machine.Reported_Rows());
+  if (column < 1 || column > pc::Columns || row < 1 || row > rows) {
     throw std::out_of_range("no cell at column " + std::to_string(column) + ", row " +
-                            std::to_string(row) + " of the 80x25 screen");
+                            std::to_string(row) + " of the " + std::to_string(rows) +
+                            "-row screen");
   }
 }
 
@@ -199,13 +203,13 @@ Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> items) {
 }
 
 Test_Driver& Test_Driver::Move_Mouse_To(int column, int row) {
-  Check_Cell(column, row);
+  Check_Cell(machine_, column, row);
   machine_.Script_Mouse(column, row, 0);
   return *this;
 }
 
 Test_Driver& Test_Driver::Click(int column, int row, pc::Mouse_Button button) {
-  Check_Cell(column, row);
+  Check_Cell(machine_, column, row);
   const std::uint16_t bit = button == pc::Mouse_Button::Left ? 1 : 2;
   machine_.Script_Mouse(column, row, bit);
   machine_.Script_Mouse(column, row, 0, true);  // released where the engine put the pointer
@@ -253,20 +257,20 @@ std::string Test_Driver::Screen() const {
 }
 
 std::string Test_Driver::Row(int row) const {
-  Check_Cell(1, row);
+  Check_Cell(machine_, 1, row);
   return machine_.Row_Text(row);
 }
 
 std::string Test_Driver::Row_Bytes(int row, int column, int count) const {
-  Check_Cell(column, row);
-  Check_Cell(column + count - 1, row);
+  Check_Cell(machine_, column, row);
+  Check_Cell(machine_, column + count - 1, row);
   std::string bytes;
   for (int i = 0; i < count; ++i) bytes += static_cast<char>(machine_.Cell_At(column + i, row).Ch);
   return bytes;
 }
 
 Screen_Cell Test_Driver::Cell(int column, int row) const {
-  Check_Cell(column, row);
+  Check_Cell(machine_, column, row);
   const pc::Cell cell = machine_.Cell_At(column, row);
   Screen_Cell shown{cell.Ch, {}, cell.Attr};
   pc::Append_Utf8(shown.Text, pc::Cp437_To_Unicode(cell.Ch));

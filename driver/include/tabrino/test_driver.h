@@ -144,7 +144,8 @@ class Test_Driver {
   // engine ends the program, with or without a key left for its wait.
   Run_Outcome Run(const std::function<void()>& form_code);
 
-  // --- Reading back. Rows and columns from 1.
+  // --- Reading back. Rows and columns from 1; rows past 25 only on a taller screen (the
+  // machine's font rows). Out of the screen: std::out_of_range.
   // 25 lines of 80 characters in UTF-8, joined by newlines (none after the last).
   std::string Screen() const;
   std::string Row(int row) const;  // in UTF-8
