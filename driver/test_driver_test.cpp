@@ -357,6 +357,7 @@ TEST(Test_Driver_Machine, DatePrinterAndSoundsAreTheMachines) {
 void Count_Idle() {}
 
 TEST(Test_Driver_Machine, TheDestructorPutsBackWhatWasThere) {
+  pc::Machine* const before = pc::Installed_Machine();
   Driver_Machine outer;
   pc::Install(outer);
   Form = Form_State{};
@@ -384,6 +385,7 @@ TEST(Test_Driver_Machine, TheDestructorPutsBackWhatWasThere) {
   }
   Form = Form_State{};
   Idle_Hook = nullptr;
+  pc::Reinstall(before);  // not the machine this test is about to destroy
 }
 
 }  // namespace
