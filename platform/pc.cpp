@@ -22,6 +22,14 @@ void Uninstall(Machine& machine) {
   if (installed == &machine) installed = nullptr;
 }
 
+Machine* Installed_Machine() {
+  return installed;
+}
+
+void Reinstall(Machine* machine) {
+  installed = machine;
+}
+
 Machine& The_Machine() {
   if (installed == nullptr) {
     // A start-up fault of the program itself: nothing can be shown on a screen yet.

@@ -32,7 +32,7 @@ std::vector<Sound_Event> operator+(std::vector<Sound_Event> first,
 class Error_Beep_Burst : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(machine);
+    Init_Console_On(console, machine);
     Init_Form_Engine();
   }
   void TearDown() override {
@@ -56,7 +56,8 @@ class Error_Beep_Burst : public ::testing::Test {
   }
   std::string Value() { return Field_Of(1).Value_Text.Str(); }
 
-  pc::Virtual_Machine machine;
+  Driver_Machine machine;
+  Console_Driver console;
   std::int16_t value = 0;
   Short_String<30> text;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh form engine on the virtual machine for each test, with helpers to catch the
-// program's end and to read the screen.
+// A fresh form engine on the test driver's machine for each test, with helpers to catch the
+// program's end and to read the screen through the driver.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
+#include <tabrino/test_driver.h>
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
@@ -22,42 +23,36 @@ using namespace tabrino;
 
 class Form_Engine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Form = Form_State{};
-    Init_Console_On(machine);
-  }
+  void SetUp() override { Init_Console_On(driver, machine); }
   // A fresh machine and engine, for a table of cases that each end the program.
   void Restart() {
+    driver.reset();
     std::destroy_at(&machine);
     std::construct_at(&machine);
     SetUp();
   }
-  void TearDown() override {
-    Idle_Hook = nullptr;
-    Form = Form_State{};
-  }
+  void TearDown() override { driver.reset(); }
 
-  // The exit code the program ended with, or -1 when it did not end.
-  static int Exit_Code(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const pc::Program_Exit& exit) {
-      return exit.Code;
-    }
-    return -1;
+  // The exit code the program ended with (an engine error's too), or -1 when it did not end;
+  // a script that runs out fails the test as before.
+  int Exit_Code(const std::function<void()>& action) {
+    const Run_Outcome end = driver->Run(action);
+    if (end.How == Run_Outcome::Script_Ran_Out) throw pc::Script_Exhausted{};
+    return end.How == Run_Outcome::Returned ? -1 : end.Exit_Code;
   }
 
   // The characters of row `row`, columns `first` to `last`, as bytes.
   std::string Row_Chars(int row, int first = 1, int last = 80) const {
-    return Cell_Chars(machine, row, first, static_cast<std::size_t>(last - first + 1));
+    return driver->Row_Bytes(row, first, last - first + 1);
   }
 
   // Every cell of row `row` from `first` on for `count` cells has this attribute.
   void Expect_Attribute(int row, int first, int count, std::uint8_t attribute) const {
     for (int column = first; column < first + count; ++column) {
-      EXPECT_EQ(machine.Cell_At(column, row).Attr, attribute) << "column " << column;
+      EXPECT_EQ(driver->Attribute(column, row), attribute) << "column " << column;
     }
   }
 
-  pc::Virtual_Machine machine;
+  Driver_Machine machine;
+  Console_Driver driver;
 };

@@ -29,7 +29,7 @@ constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
 class Input_Loop : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(machine);
+    Init_Console_On(console, machine);
     Init_Form_Engine();
   }
   void TearDown() override {
@@ -81,6 +81,7 @@ class Input_Loop : public ::testing::Test {
   }
 
   Watching_Machine machine;
+  Console_Driver console;
   std::int16_t number = 0;
   std::int16_t second = 0;
   Short_String<30> text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/test_driver.h>
 #include <tabrino/virtual_machine.h>
 
 using namespace tabrino;
@@ -55,7 +56,7 @@ inline std::string Message_Screen_Row(const std::string& message) {
 
 // Keeps the screen each time a key is read: its cells, its text, and the cells of row 24
 // at the last read.
-class Watching_Machine : public pc::Virtual_Machine {
+class Watching_Machine : public Driver_Machine {
  public:
   using Look = std::vector<pc::Cell>;  // the cells of rows 1 to 25
   std::vector<Look> Looks;
@@ -72,6 +73,6 @@ class Watching_Machine : public pc::Virtual_Machine {
     Looks.emplace_back(screen, screen + pc::Standard_Rows * pc::Columns);
     Screens.push_back(To_String());
     Row_24.assign(screen + 23 * pc::Columns, screen + 24 * pc::Columns);
-    return Virtual_Machine::Next_Key();
+    return Driver_Machine::Next_Key();
   }
 };

@@ -221,7 +221,7 @@ TEST_F(Typed_Keys, ReadHookSeesTheCharacterAndItsChangeIsAKey) {
 class Typed_Into_Form : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(machine);
+    Init_Console_On(console, machine);
     Form = Form_State{};
     Init_Form_Engine();
   }
@@ -254,7 +254,8 @@ class Typed_Into_Form : public ::testing::Test {
     SetUp();
   }
 
-  pc::Virtual_Machine machine;
+  Driver_Machine machine;
+  Console_Driver console;
   Short_String<30> text;
   Short_String<30> other;
 };

@@ -24,7 +24,7 @@ void Look_While_Waiting() {
 class Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(machine);
+    Init_Console_On(console, machine);
     // Every cell different from its neighbours, so any misplaced copy shows.
     pc::Text_Memory& memory = machine.Visible_Memory();
     for (std::size_t i = 0; i < memory.size(); ++i) {
@@ -59,7 +59,8 @@ class Windows : public ::testing::Test {
     EXPECT_EQ(cursor.End_Line, end);
   }
 
-  pc::Virtual_Machine machine;
+  Driver_Machine machine;
+  Console_Driver console;
   pc::Text_Memory original;
 };
 

@@ -202,6 +202,10 @@ void Install(Machine& machine);
 // any was installed.
 void Uninstall(Machine& machine);
 Machine& The_Machine();
+// The machine installed, or nullptr before the first Install; for code that puts back the one
+// it found (nullptr installs none again).
+Machine* Installed_Machine();
+void Reinstall(Machine* machine);
 
 // "Runtime error 159 at 0001:0001."
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where);
