@@ -52,7 +52,7 @@ consume() {
 
   # The guide's programs and tests, from the installed headers and libraries alone.
   run_logged "$kind-guide" bash "$source/tests/guide_snippets_test.sh" c++ \
-    -L"$(echo "$prefix"/lib*)" -ltabrino-virtual $flags
+    -L"$(echo "$prefix"/lib*)" -ltabrino-driver -ltabrino-virtual $flags
 }
 
 run_logged install-static cmake --install "$build" --prefix "$scratch/static"
