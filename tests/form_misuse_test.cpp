@@ -175,6 +175,42 @@ TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesS
   }
 }
 
+void Dispose_On_Leave(Field_ID&, Refresh_Code&) {
+  Dispose_fields();
+}
+void Dispose_On_Key(Key_Code&, Field_ID&, Refresh_Code&) {
+  Dispose_fields();
+}
+void Dispose_On_Enter(Field_ID&, Refresh_Code&) {
+  if (Active_Form_Table().Current_Field == 2) Dispose_fields();
+}
+
+// The records go while the loop still works on them: the next step that reaches a field
+// finds none, instead of reading freed records.
+TEST_F(Form_Misuse_Lines, FieldsDisposedByAHookUnderTheRunningFormAreFatal) {
+  const std::vector<std::pair<std::string, std::function<void(Form_Table&)>>> hooks = {
+      {"leave hook", [](Form_Table& table) { table.Leave_Hook = Dispose_On_Leave; }},
+      {"key hook", [](Form_Table& table) { table.Key_Hook = Dispose_On_Key; }},
+      {"enter hook", [](Form_Table& table) { table.Enter_Hook = Dispose_On_Enter; }},
+  };
+  for (const auto& [name, install] : hooks) {
+    SCOPED_TRACE(name);
+    Expect_Fatal(
+        [&] {
+          Create_Fields(2);
+          Add_Field(1, 2, 2, 2, 2, 1, 1);
+          Add_Field(2, 1, 1, 1, 1, 1, 2);
+          Bind_Int_Field(1, int_variable, "###", 0, 0);
+          Bind_Int_Field(2, int_variable, "###", 0, 0);
+          install(Active_Form_Table());
+          machine.Push_Text("\t\t");
+          machine.Push_Extended(scan::F10);
+          Run_Form(1);
+        },
+        No_Fields_Line);
+  }
+}
+
 TEST_F(Form_Misuse, AFieldThatEndsInColumn80IsDrawnInItsRowAlone) {
   struct Case {
     std::uint8_t X;
