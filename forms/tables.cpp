@@ -119,6 +119,8 @@ Form_Session::Form_Session(std::unique_ptr<Machine> machine) : machine_(std::mov
 }
 
 Form_Session::~Form_Session() {
+  // The records hold the caller's variables, which may not outlive the session.
+  Form = Form_State{};
   Uninstall(*machine_);
 }
 
@@ -217,6 +219,9 @@ Text Form_Error_Text(Real value, std::uint8_t code) {
       return "Error 13 : Cannot Activate_Table - Table outside range";
     case Missing_Table_Error:
       return "Error 14 : call Create_Tables or Create_Fields first";
+    case Mask_Width_Error:
+      text = "Error 15 : Mask does not fit in the screen row of field ID: ";
+      break;
     default:
       return "Aborting";
   }

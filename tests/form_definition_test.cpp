@@ -99,8 +99,8 @@ TEST_F(Field_Definition, DefaultMasksOfNumberAndTextBindings) {
   Bind_Text_Field(3, text, "");
   EXPECT_EQ(Field_Of(3).Mask, "");
   EXPECT_EQ(Field_Of(3).Input_Positions, 0);
-  // A mask is cut to 80 characters.
-  Bind_Text_Field(3, text, Text(std::string(100, '*')));
+  // A mask as long as the row is kept whole (a longer one is fatal).
+  Bind_Text_Field(3, text, Text(std::string(80, '*')));
   EXPECT_EQ(Field_Of(3).Mask.Length(), 80u);
   EXPECT_EQ(Field_Of(3).Input_Positions, 80);
 }

@@ -149,16 +149,15 @@ TEST_F(Form_Masks, DrawingUsesTheActiveOrInactiveColoursAndLeavesTheCursor) {
   Create_Fields(2);
   Set_Form_Colours(15, 4, 11, 1, 14, 2);
   std::int16_t number = 42;
-  Add_Field(2, 1, 1, 1, 1, 78, 5);
+  Add_Field(2, 1, 1, 1, 1, 75, 5);  // its last cell is column 80
   Bind_Int_Field(2, number, "(####)", 0, 0);
   machine.Set_Cursor_Position(0, 0);
   Draw_Field_Active(2);
-  EXPECT_EQ(Row_Chars(5, 78, 80) + Row_Chars(6, 1, 3), "(42  )");
-  Expect_Attribute(5, 78, 3, 0x4F);
-  Expect_Attribute(6, 1, 3, 0x4F);
+  EXPECT_EQ(Row_Chars(5, 75, 80), "(42  )");
+  Expect_Attribute(5, 75, 6, 0x4F);
   Draw_Field_Inactive(2);
-  Expect_Attribute(5, 78, 3, 0x1B);
-  Expect_Attribute(6, 1, 3, 0x1B);
+  Expect_Attribute(5, 75, 6, 0x1B);
+  Expect_Attribute(6, 1, 3, 0x07);
   EXPECT_EQ(machine.Cursor().Column, 0);
   EXPECT_EQ(machine.Cursor().Row, 0);
 }

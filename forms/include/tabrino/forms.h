@@ -278,6 +278,7 @@ constexpr std::uint8_t Fields_Exist_Error = 11;
 constexpr std::uint8_t No_Tables_Error = 12;
 constexpr std::uint8_t Table_Range_Error = 13;
 constexpr std::uint8_t Missing_Table_Error = 14;
+constexpr std::uint8_t Mask_Width_Error = 15;
 
 // --- Field definition.
 void Set_Form_Colours(std::uint8_t active_fg, std::uint8_t active_bg, std::uint8_t inactive_fg,

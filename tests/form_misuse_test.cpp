@@ -1,0 +1,416 @@
+// Bad input to the forms engine: each misuse ends the program with its error line on row 25,
+// and none of it writes outside a field's row, outside a caller's variable or into a machine
+// that is gone.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/form_fixture.h"
+
+namespace {
+
+using Form_Misuse = Form_Engine;
+
+struct Fatal_Case {
+  std::string Name;
+  std::function<void()> Action;
+  std::string Line;
+};
+
+std::string Id_Error(int id) {
+  return "Error 4 : Field ID: " + std::to_string(id) + " out of range";
+}
+std::string Place_Error(int id) {
+  return "Error 6 : Invalid X or Y value defined in Add_Field ID: " + std::to_string(id);
+}
+std::string Width_Error(int id) {
+  return "Error 15 : Mask does not fit in the screen row of field ID: " + std::to_string(id);
+}
+const std::string No_Table_Line = "Error 14 : call Create_Tables or Create_Fields first";
+const std::string No_Fields_Line =
+    "Error 3 : Field operation not allowed before before Create_Fields";
+
+// Variables the bindings below refer to; they outlive every case.
+Short_String<16> text_variable;
+std::uint8_t byte_variable;
+std::uint16_t word_variable;
+std::int16_t int_variable;
+std::int32_t long_variable;
+Real real_variable;
+Day_Number date_variable;
+bool yes_no_variable;
+
+struct Field_Operation {
+  std::string Name;
+  std::function<void(Field_ID)> Call;
+};
+
+const std::vector<Field_Operation>& Field_Operations() {
+  static const std::vector<Field_Operation> operations = {
+      {"Add_Field", [](Field_ID id) { Add_Field(id, 1, 1, 1, 1, 1, 1); }},
+      {"Apply_Default_Rules", [](Field_ID id) { Apply_Default_Rules(id); }},
+      {"Set_Field_Options", [](Field_ID id) { Set_Field_Options(id, 0, {}, {}); }},
+      {"Bind_Text_Field", [](Field_ID id) { Bind_Text_Field(id, text_variable, ""); }},
+      {"Bind_Byte_Field", [](Field_ID id) { Bind_Byte_Field(id, byte_variable, "", 0, 0); }},
+      {"Bind_Word_Field", [](Field_ID id) { Bind_Word_Field(id, word_variable, "", 0, 0); }},
+      {"Bind_Int_Field", [](Field_ID id) { Bind_Int_Field(id, int_variable, "", 0, 0); }},
+      {"Bind_Long_Field", [](Field_ID id) { Bind_Long_Field(id, long_variable, "", 0, 0); }},
+      {"Bind_Real_Field", [](Field_ID id) { Bind_Real_Field(id, real_variable, 2, "", 0, 0); }},
+      {"Bind_Date_Field", [](Field_ID id) { Bind_Date_Field(id, date_variable, 1, "", 0, 0); }},
+      {"Bind_Yes_No_Field", [](Field_ID id) { Bind_Yes_No_Field(id, yes_no_variable, ""); }},
+      {"Check_Field_ID", [](Field_ID id) { Check_Field_ID(id); }},
+  };
+  return operations;
+}
+
+class Form_Misuse_Lines : public Form_Engine {
+ protected:
+  // The action ends the program with code 10 and the line, in black on grey, on row 25.
+  void Expect_Fatal(const std::function<void()>& action, const std::string& line) {
+    Restart();
+    machine.Push_Key(' ');
+    EXPECT_EQ(Exit_Code(action), 10);
+    EXPECT_EQ(Row_Chars(25, 1, static_cast<int>(line.size()) + 1), line + " ");
+    Expect_Attribute(25, 1, static_cast<int>(line.size()), 0x70);
+  }
+};
+
+TEST_F(Form_Misuse_Lines, EveryFieldOperationChecksTheTableThenTheFieldsThenTheID) {
+  for (const Field_Operation& operation : Field_Operations()) {
+    SCOPED_TRACE(operation.Name);
+    Expect_Fatal([&] { operation.Call(1); }, No_Table_Line);
+    Expect_Fatal(
+        [&] {
+          Create_Tables(1);
+          operation.Call(1);
+        },
+        No_Fields_Line);
+    for (int id : {0, 4, 16, 255}) {
+      SCOPED_TRACE(id);
+      Expect_Fatal(
+          [&] {
+            Create_Fields(3);
+            operation.Call(static_cast<Field_ID>(id));
+          },
+          Id_Error(id));
+    }
+    Expect_Fatal(
+        [&] {
+          Create_Fields(3);
+          Dispose_fields();
+          operation.Call(1);
+        },
+        No_Fields_Line);
+  }
+}
+
+TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesSecond) {
+  const std::string ten(10, '#');
+  const std::vector<Fatal_Case> cases = {
+      {"bound, then placed so that it runs past column 80",
+       [&] {
+         Create_Fields(2);
+         Bind_Int_Field(2, int_variable, Text(ten), 0, 0);
+         Add_Field(2, 1, 1, 1, 1, 72, 5);
+       },
+       Place_Error(2)},
+      {"placed, then bound with a mask that runs past column 80",
+       [&] {
+         Create_Fields(3);
+         Add_Field(3, 1, 1, 1, 1, 72, 5);
+         Bind_Text_Field(3, text_variable, Text(ten));
+       },
+       Width_Error(3)},
+      {"a default mask counts: 13 positions of a real from column 70",
+       [] {
+         Create_Fields(1);
+         Add_Field(1, 1, 1, 1, 1, 70, 1);
+         Bind_Real_Field(1, real_variable, 0, "", 0, 0);
+       },
+       Width_Error(1)},
+      {"the last row, where a wrap would leave the screen",
+       [] {
+         Create_Fields(1);
+         Add_Field(1, 1, 1, 1, 1, 78, 25);
+         Bind_Long_Field(1, long_variable, "", 0, 0);
+       },
+       Width_Error(1)},
+      {"a second binding with a longer mask",
+       [&] {
+         Create_Fields(1);
+         Add_Field(1, 1, 1, 1, 1, 71, 1);
+         Bind_Word_Field(1, word_variable, Text(ten), 0, 0);
+         Bind_Word_Field(1, word_variable, Text(ten + "#"), 0, 0);
+       },
+       Width_Error(1)},
+      {"a mask of 81 characters is longer than the row",
+       [] {
+         Create_Fields(1);
+         Bind_Text_Field(1, text_variable, Text(std::string(81, '*')));
+       },
+       Width_Error(1)},
+      {"a mask of 255 characters",
+       [] {
+         Create_Fields(1);
+         Bind_Date_Field(1, date_variable, 2, Text(std::string(255, '#')), 0, 0);
+       },
+       Width_Error(1)},
+      {"a field moved right after a fitting binding",
+       [] {
+         Create_Fields(1);
+         Bind_Yes_No_Field(1, yes_no_variable, "");
+         Add_Field(1, 1, 1, 1, 1, 80, 3);
+         Bind_Yes_No_Field(1, yes_no_variable, "&&");
+       },
+       Width_Error(1)},
+  };
+  for (const Fatal_Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Expect_Fatal(c.Action, c.Line);
+  }
+}
+
+void Dispose_On_Leave(Field_ID&, Refresh_Code&) {
+  Dispose_fields();
+}
+void Dispose_On_Key(Key_Code&, Field_ID&, Refresh_Code&) {
+  Dispose_fields();
+}
+void Dispose_On_Enter(Field_ID&, Refresh_Code&) {
+  if (Active_Form_Table().Current_Field == 2) Dispose_fields();
+}
+
+// The records go while the loop still works on them: the next step that reaches a field
+// finds none, instead of reading freed records.
+TEST_F(Form_Misuse_Lines, FieldsDisposedByAHookUnderTheRunningFormAreFatal) {
+  const std::vector<std::pair<std::string, std::function<void(Form_Table&)>>> hooks = {
+      {"leave hook", [](Form_Table& table) { table.Leave_Hook = Dispose_On_Leave; }},
+      {"key hook", [](Form_Table& table) { table.Key_Hook = Dispose_On_Key; }},
+      {"enter hook", [](Form_Table& table) { table.Enter_Hook = Dispose_On_Enter; }},
+  };
+  for (const auto& [name, install] : hooks) {
+    SCOPED_TRACE(name);
+    Expect_Fatal(
+        [&] {
+          Create_Fields(2);
+          Add_Field(1, 2, 2, 2, 2, 1, 1);
+          Add_Field(2, 1, 1, 1, 1, 1, 2);
+          Bind_Int_Field(1, int_variable, "###", 0, 0);
+          Bind_Int_Field(2, int_variable, "###", 0, 0);
+          install(Active_Form_Table());
+          machine.Push_Text("\t\t");
+          machine.Push_Extended(scan::F10);
+          Run_Form(1);
+        },
+        No_Fields_Line);
+  }
+}
+
+TEST_F(Form_Misuse, AFieldThatEndsInColumn80IsDrawnInItsRowAlone) {
+  struct Case {
+    std::uint8_t X;
+    std::string Mask;
+  };
+  const Case cases[] = {
+      {71, std::string(10, '#')}, {80, "&"}, {1, std::string(80, '*')}, {75, "(##)#"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    Restart();
+    const pc::Cell beyond = machine.Visible_Memory()[25 * pc::Columns];
+    Create_Fields(1);
+    Add_Field(1, 0, 0, 0, 0, c.X, 25);
+    Bind_Text_Field(1, text_variable, Text(c.Mask));
+    Show_All_Fields();
+    const int width = static_cast<int>(c.Mask.size());
+    // An empty text shows the mask's literals and blanks in its input positions.
+    std::string shown = c.Mask;
+    for (char& ch : shown) {
+      if (Is_Mask_Char(static_cast<std::uint8_t>(ch))) ch = ' ';
+    }
+    EXPECT_EQ(Row_Chars(25, c.X, c.X + width - 1), shown);
+    Expect_Attribute(25, c.X, width, 0x71);
+    if (c.X > 1) {
+      EXPECT_EQ(machine.Cell_At(c.X - 1, 25).Attr, 0x07);
+    }
+    const pc::Cell after = machine.Visible_Memory()[25 * pc::Columns];
+    EXPECT_EQ(after.Ch, beyond.Ch);
+    EXPECT_EQ(after.Attr, beyond.Attr);
+  }
+}
+
+// A text variable of small capacity beside bytes that must stay as they are.
+struct Guarded_Text {
+  Short_String<4> Text;
+  std::array<char, 8> Guard{'G', 'G', 'G', 'G', 'G', 'G', 'G', 'G'};
+};
+
+TEST_F(Form_Misuse, AVariableSmallerThanItsFieldKeepsWhatFitsAndNothingBeyond) {
+  struct Case {
+    std::string Typed;
+    std::string Stored;
+  };
+  const Case cases[] = {{"ABCDEFGHIJ", "ABCD"}, {"ABCDE", "ABCD"}, {"ABCD", "ABCD"}, {"AB", "AB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Restart();
+    Guarded_Text variable;
+    Create_Fields(1);
+    Add_Field(1, 0, 0, 0, 0, 1, 1);
+    Bind_Text_Field(1, variable.Text, Repeat_Char(10, '!'));
+    machine.Push_Text(c.Typed);
+    machine.Push_Extended(scan::F10);
+    Run_Form(1);
+    EXPECT_EQ(std::string(variable.Text.View()), c.Stored);
+    EXPECT_EQ(std::string(variable.Guard.begin(), variable.Guard.end()), "GGGGGGGG");
+    EXPECT_EQ(Row_Chars(1, 1, 10), c.Typed + std::string(10 - c.Typed.size(), ' '))
+        << "the field showed all that was typed";
+  }
+}
+
+TEST_F(Form_Misuse, OperationsThatTrustTheirIDStayInsideTheRecords) {
+  const std::vector<Field_Operation> operations = {
+      {"Place_Cursor", [](Field_ID id) { Place_Cursor(id); }},
+      {"Draw_Field_Active", [](Field_ID id) { Draw_Field_Active(id); }},
+      {"Draw_Field_Inactive", [](Field_ID id) { Draw_Field_Inactive(id); }},
+      {"Load_Field_Text", [](Field_ID id) { EXPECT_TRUE(Load_Field_Text(id).Empty()); }},
+      {"Store_Field", [](Field_ID id) { Store_Field(id); }},
+      {"Validate_Field",
+       [](Field_ID id) {
+         std::uint8_t status = 9;
+         Validate_Field(id, status);
+         EXPECT_EQ(status, 0);
+       }},
+      {"Clear_Field", [](Field_ID id) { Clear_Field(id); }},
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> states = {
+      {"no table", [] {}},
+      {"no fields", [] { Create_Tables(1); }},
+      {"three fields", [] { Create_Fields(3); }},
+  };
+  for (const auto& [state, make] : states) {
+    for (const Field_Operation& operation : operations) {
+      for (int id : {4, 16, 255}) {
+        SCOPED_TRACE(state + ", " + operation.Name + ", ID " + std::to_string(id));
+        Restart();
+        make();
+        const std::string before = machine.To_String();
+        EXPECT_EQ(Exit_Code([&] { operation.Call(static_cast<Field_ID>(id)); }), -1);
+        EXPECT_EQ(machine.To_String(), before);
+      }
+    }
+  }
+}
+
+// Hooks that name a field beyond the table leave the cursor where it was.
+Field_ID hook_target = 0;
+void Key_Hook_To_Target(Key_Code&, Field_ID& field, Refresh_Code&) {
+  field = hook_target;
+}
+void Leave_Hook_To_Target(Field_ID& field, Refresh_Code&) {
+  field = hook_target;
+}
+
+TEST_F(Form_Misuse, HooksThatNameAFieldBeyondTheTableAreIgnored) {
+  for (Field_ID target : {Field_ID{3}, Field_ID{16}, Field_ID{255}}) {
+    for (bool key_hook : {true, false}) {
+      SCOPED_TRACE(std::to_string(target) + (key_hook ? " from the key hook" : " on leaving"));
+      Restart();
+      std::int16_t first = 0, second = 0;
+      Create_Fields(2);
+      Add_Field(1, 2, 2, 2, 2, 1, 1);
+      Add_Field(2, 1, 1, 1, 1, 1, 2);
+      Bind_Int_Field(1, first, "###", 0, 0);
+      Bind_Int_Field(2, second, "###", 0, 0);
+      Form_Table& table = Active_Form_Table();
+      hook_target = target;
+      if (key_hook) {
+        table.Key_Hook = Key_Hook_To_Target;
+      } else {
+        table.Leave_Hook = Leave_Hook_To_Target;
+      }
+      machine.Push_Text("7\t8");
+      machine.Push_Extended(scan::F10);
+      Run_Form(1);
+      EXPECT_EQ(first, 7);
+      EXPECT_EQ(second, 8) << "Tab still went to field 2";
+    }
+  }
+}
+
+// Without a machine (before the start-up, or after a session ended) every engine call ends
+// the program with the machine's own message.
+std::vector<std::pair<std::string, std::function<void()>>> Engine_Calls() {
+  return {
+      {"Start_Up_Form_Engine", [] { Start_Up_Form_Engine(); }},
+      {"Create_Fields", [] { Create_Fields(1); }},
+      {"Create_Tables", [] { Create_Tables(1); }},
+      {"Dispose_fields", [] { Dispose_fields(); }},
+      {"Set_Default_Rules", [] { Set_Default_Rules(1); }},
+      {"Add_Field", [] { Add_Field(1, 1, 1, 1, 1, 1, 1); }},
+      {"Run_Form", [] { Run_Form(1); }},
+  };
+}
+
+constexpr const char* No_Machine_Message = "called before a machine was installed";
+
+void Without_Any_Machine() {
+  pc::Virtual_Machine machine;
+  pc::Install(machine);
+  pc::Uninstall(machine);
+  Form = Form_State{};
+}
+
+TEST(Form_Misuse_DeathTest, EngineCallsBeforeTheStartUpEndWithTheMachineMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& [name, call] : Engine_Calls()) {
+    SCOPED_TRACE(name);
+    EXPECT_DEATH(
+        {
+          Without_Any_Machine();
+          call();
+        },
+        No_Machine_Message);
+  }
+}
+
+TEST(Form_Misuse_DeathTest, EngineCallsAfterTheSessionEndWithTheMachineMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& [name, call] : Engine_Calls()) {
+    SCOPED_TRACE(name);
+    EXPECT_DEATH(
+        {
+          {
+            Form_Session session(std::make_unique<pc::Virtual_Machine>());
+            Create_Fields(1);
+            Bind_Int_Field(1, int_variable, "", 0, 0);
+          }
+          call();
+        },
+        No_Machine_Message);
+  }
+}
+
+TEST(Form_Session_Misuse, TheSessionsEndLeavesNoRecordOfTheCallersVariables) {
+  auto variable = std::make_unique<std::int16_t>(5);
+  {
+    Form_Session session(std::make_unique<pc::Virtual_Machine>());
+    Create_Fields(2);
+    Bind_Int_Field(1, *variable, "", 0, 0);
+  }
+  variable.reset();
+  EXPECT_EQ(Find_Form_Table(), nullptr);
+  EXPECT_EQ(Find_Field(1), nullptr);
+  // A new session starts from no table at all.
+  Form_Session again(std::make_unique<pc::Virtual_Machine>());
+  Create_Fields(3);
+  EXPECT_EQ(Active_Form_Table().Field_Count, 3);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Field_Of(1).Bound_Variable));
+  Dispose_fields();
+}
+
+}  // namespace
