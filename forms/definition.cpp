@@ -59,14 +59,19 @@ Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref v
   return field;
 }
 
-// Whether a field at column x with a mask of this length ends by the last column.
-bool Fits_In_Row(std::uint8_t x, std::size_t mask_length) {
-  return static_cast<std::size_t>(x) + mask_length <= Last_Column + std::size_t{1};
+// Whether a field at (x, y) with a mask of this length stays on the screen: no longer than a row,
+// and, where it runs past column 80 onto the next row, ending by the last cell of the screen.
+// A field not yet placed (x 0) is checked for its length alone.
+bool Fits_On_Screen(std::uint8_t x, std::uint8_t y, std::size_t mask_length) {
+  if (mask_length > Last_Column) return false;
+  if (x == 0 || y == 0) return true;
+  std::size_t first_cell = (std::size_t{y} - 1) * Last_Column + x - 1;
+  return first_cell + mask_length <= std::size_t{Screen_Rows()} * Last_Column;
 }
 
 // Checked before the mask is cut to a screen text, so a long one is not shortened unseen.
 void Store_Mask(Field_ID id, Field_Record& field, const Text& mask) {
-  if (!Fits_In_Row(field.X, mask.Length())) Report_Form_Error(id, Mask_Width_Error);
+  if (!Fits_On_Screen(field.X, field.Y, mask.Length())) Report_Form_Error(id, Mask_Width_Error);
   field.Mask = mask;
 }
 
@@ -128,8 +133,8 @@ void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID 
   if (x < 1 || x > Last_Column || y < 1 || y > Screen_Rows())
     Report_Form_Error(id, Field_Place_Error);
   Field_Record& field = Field_Of(id);
-  // A field bound first must still fit in its row from the new column.
-  if (!Fits_In_Row(x, field.Mask.Length())) Report_Form_Error(id, Field_Place_Error);
+  // A field bound first must still fit on the screen from its new place.
+  if (!Fits_On_Screen(x, y, field.Mask.Length())) Report_Form_Error(id, Field_Place_Error);
   const std::uint8_t count = Active_Form_Table().Field_Count;
   // A link beyond the table is no error: that link stays as it was.
   auto store = [count](Field_ID& link, Field_ID value) {

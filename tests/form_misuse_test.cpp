@@ -29,7 +29,7 @@ std::string Place_Error(int id) {
   return "Error 6 : Invalid X or Y value defined in Add_Field ID: " + std::to_string(id);
 }
 std::string Width_Error(int id) {
-  return "Error 15 : Mask does not fit in the screen row of field ID: " + std::to_string(id);
+  return "Error 15 : Mask does not fit on the screen, field ID: " + std::to_string(id);
 }
 const std::string No_Table_Line = "Error 14 : call Create_Tables or Create_Fields first";
 const std::string No_Fields_Line =
@@ -109,27 +109,27 @@ TEST_F(Form_Misuse_Lines, EveryFieldOperationChecksTheTableThenTheFieldsThenTheI
   }
 }
 
-TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesSecond) {
+TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitOnTheScreenIsFatalWhicheverCallComesSecond) {
   const std::string ten(10, '#');
   const std::vector<Fatal_Case> cases = {
-      {"bound, then placed so that it runs past column 80",
+      {"bound, then placed in the last row so that it runs past column 80",
        [&] {
          Create_Fields(2);
          Bind_Int_Field(2, int_variable, Text(ten), 0, 0);
-         Add_Field(2, 1, 1, 1, 1, 72, 5);
+         Add_Field(2, 1, 1, 1, 1, 72, 25);
        },
        Place_Error(2)},
-      {"placed, then bound with a mask that runs past column 80",
+      {"placed in the last row, then bound with a mask that runs past column 80",
        [&] {
          Create_Fields(3);
-         Add_Field(3, 1, 1, 1, 1, 72, 5);
+         Add_Field(3, 1, 1, 1, 1, 72, 25);
          Bind_Text_Field(3, text_variable, Text(ten));
        },
        Width_Error(3)},
-      {"a default mask counts: 13 positions of a real from column 70",
+      {"a default mask counts: 13 positions of a real from column 70 of the last row",
        [] {
          Create_Fields(1);
-         Add_Field(1, 1, 1, 1, 1, 70, 1);
+         Add_Field(1, 1, 1, 1, 1, 70, 25);
          Bind_Real_Field(1, real_variable, 0, "", 0, 0);
        },
        Width_Error(1)},
@@ -143,7 +143,7 @@ TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesS
       {"a second binding with a longer mask",
        [&] {
          Create_Fields(1);
-         Add_Field(1, 1, 1, 1, 1, 71, 1);
+         Add_Field(1, 1, 1, 1, 1, 71, 25);
          Bind_Word_Field(1, word_variable, Text(ten), 0, 0);
          Bind_Word_Field(1, word_variable, Text(ten + "#"), 0, 0);
        },
@@ -164,7 +164,7 @@ TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesS
        [] {
          Create_Fields(1);
          Bind_Yes_No_Field(1, yes_no_variable, "");
-         Add_Field(1, 1, 1, 1, 1, 80, 3);
+         Add_Field(1, 1, 1, 1, 1, 80, 25);
          Bind_Yes_No_Field(1, yes_no_variable, "&&");
        },
        Width_Error(1)},
@@ -173,6 +173,17 @@ TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitInItsRowIsFatalWhicheverCallComesS
     SCOPED_TRACE(c.Name);
     Expect_Fatal(c.Action, c.Line);
   }
+}
+
+// Above the last row a field may run past column 80 onto the next row, as the screen's cells run.
+TEST_F(Form_Misuse, AFieldMayRunOntoTheNextRowAboveTheLast) {
+  Create_Fields(1);
+  Add_Field(1, 0, 0, 0, 0, 75, 5);
+  Bind_Text_Field(1, text_variable, Text(std::string(10, '*')));
+  Show_All_Fields();
+  Expect_Attribute(5, 75, 6, 0x71);
+  Expect_Attribute(6, 1, 4, 0x71);
+  EXPECT_EQ(machine.Cell_At(5, 6).Attr, 0x07);
 }
 
 void Dispose_On_Leave(Field_ID&, Refresh_Code&) {
