@@ -40,7 +40,8 @@ std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
 // the key; no frame, and the cursor stays as it was.
 std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
                          const Text& text);
-// Copies the rectangle's cells, row after row, into a buffer big enough for them, and back.
+// Save_Region copies the rectangle's cells, row after row, into a buffer that holds them all;
+// Restore_Region puts them back.
 void Save_Region(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
                  pc::Cell* buffer);
 void Restore_Region(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,

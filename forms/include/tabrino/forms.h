@@ -352,8 +352,8 @@ void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std
 // A 32-bit signed field, default mask "###########".
 void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
                      std::int32_t max);
-// A real field with `decimals` places, default mask a sign and 12 digits, with a literal point
-// unless the decimals are 0 or 2 (then the point, if any, is typed).
+// A real field with `decimals` places; the default mask has room for a sign and 12 digits, with
+// a literal point unless the decimals are 0 or 2 (with 2 the point is typed).
 // Set_Field_Options then gives the real its entry rules: unless it has 0 or 2 decimals it fills
 // from the right and the mask's point stands for the typed one.
 void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const Text& mask, Real min,
@@ -387,8 +387,8 @@ bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character =
 // --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
 // 750 Hz for 150 ms when the table's error beep is on; one burst of input beeps once.
 void Error_Beep();
-// The three validation messages: a beep, a box centred from row 10 that waits for a key, and
-// that key.
+// The three validation messages: each beeps, shows its box centred on rows 10 to 12, waits for
+// a key and returns it.
 Key_Code Invalid_Number_Message();
 Key_Code Date_Format_Message(Date_Format format);
 Key_Code Range_Message(const Text& lowest, const Text& highest);
