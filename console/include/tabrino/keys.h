@@ -14,17 +14,24 @@
 #pragma GCC visibility push(default)
 namespace tabrino {
 
+// One key as the program sees it: a character, an extended key or a mouse pseudo-key.
 using Key_Code = std::uint8_t;
 
 using Idle_Procedure = void (*)();
 using Key_Read_Procedure = void (*)(Key_Code& key);
 
+// Called again and again while Get_Key waits; does nothing until the caller sets it.
 extern Idle_Procedure Idle_Hook;
+// Sees every key before Get_Key returns it and may change it; leaves it alone until set.
 extern Key_Read_Procedure Key_Read_Hook;
 
+// Start-up, once: looks for a mouse and empties both hooks.
 void Init_Keys();
+// Whether Init_Keys found a mouse driver with a mouse.
 bool Mouse_Present();
+// How many cells sideways the pointer may stray before it counts as a move (1 with a mouse).
 std::int16_t Mouse_X_Threshold();
+// Waits for the next key or mouse event and returns its code; ignored extended keys never come.
 Key_Code Get_Key();
 // True when the key Get_Key returned last is a character typed at the keyboard, as it came:
 // its code is then the character's code page 437 code, 128 to 255 included, where extended
@@ -36,6 +43,7 @@ bool Last_Key_Is_Character();
 // The key code of an extended key's scan code, or 0 when the scan code is ignored.
 Key_Code Extended_Key_Code(std::uint8_t scan_code);
 
+// The key codes the engine acts on, by name.
 namespace keys {
 // With Last_Key_Is_Character: a typed character that code page 437 does not have.
 constexpr Key_Code Unfit_Character = 0;

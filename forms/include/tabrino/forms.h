@@ -7,6 +7,11 @@
 // A caller works in one fixed order: Create_Fields, the definition operations, Run_Form,
 // Dispose_fields. Misuse never returns: Report_Form_Error shows one line on row 25, waits for a
 // key and ends the program with exit code 10.
+//
+// A program starts the engine with a Form_Session on a machine and reaches everything public
+// through this header: the engine, the console's texts, colours, pop-ups and keys, the text
+// and date utilities and the platform's Machine (the terminal back end is terminal_machine.h).
+// One thread; the engine has one active table.
 
 #include <array>
 #include <bitset>
@@ -23,23 +28,28 @@
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
+// Callers get the console's texts, colours and pop-up messages with the engine (forms links it).
+#include <tabrino/screen.h>
+#include <tabrino/windows.h>
+
 // A shared build of the library exports what its public headers declare, and nothing else.
 #pragma GCC visibility push(default)
 namespace tabrino {
 
 // --- Character sets over the 256 codes.
 using Character_Set = std::bitset<256>;
+// The set of the characters given.
 Character_Set Make_Character_Set(std::string_view chars);
 // Holds only the character 0: as an allowed set it allows all, as a refused set it refuses none.
 inline constexpr Character_Set No_Restriction{1};
 // Holds only ".".
 inline constexpr Character_Set Decimal_Point_Set{1ULL << '.'};
 
-// --- Limits.
+// --- Limits: one table, and at most 15 fields in it.
 constexpr std::uint8_t Max_Tables = 1;
 constexpr std::uint8_t MaxInputFields = 15;
 
-// --- Field types.
+// --- Field types, the values of Field_Record::Field_Type (0 is a field not yet bound).
 constexpr std::uint8_t Text_Type = 1;
 constexpr std::uint8_t Byte_Type = 2;
 constexpr std::uint8_t Word_Type = 3;
@@ -59,9 +69,11 @@ constexpr std::uint16_t Advance_When_Full_Flag = 16;
 // --- Refresh codes a hook may leave: 0 nothing, 1 reload and redraw the current field,
 // 2 reload and redraw every field, 99 as 2 and then end the form; others do nothing.
 using Refresh_Code = std::uint8_t;
+// A field's number, 1 to Field_Count; 0 in a link ends the form.
 using Field_ID = std::uint8_t;
 
 // --- Hooks, replaceable procedures with in-out arguments.
+// Enter and leave hooks: they may name another field to go to and leave a refresh code.
 using Field_Hook = void (*)(Field_ID& field, Refresh_Code& refresh);
 // A Key_Hook sees a character typed at the keyboard as its code page 437 code, from 128 to 255
 // too, and one that code page 437 does not have as keys::Unfit_Character (0); while
@@ -69,8 +81,10 @@ using Field_Hook = void (*)(Field_ID& field, Refresh_Code& refresh);
 // the same code. Left as it came, the character is typed into the field or refused with the
 // beep; a code the hook changes it to is taken as a key code like any other.
 using Key_Hook_Procedure = void (*)(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
+// Called when the form starts and at each Ins, with the new mode.
 using Insert_Hook_Procedure = void (*)(bool insert_mode);
 
+// The hooks a table starts with; they change nothing.
 void Default_Field_Hook(Field_ID& field, Refresh_Code& refresh);
 void Default_Key_Hook(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
 // Line cursor in insert mode, block cursor in overwrite mode.
@@ -90,6 +104,7 @@ class Text_Variable {
           static_cast<Short_String<Capacity>*>(object)->Assign(text);
         }) {}
 
+  // The variable's text, at most 80 characters; empty when nothing is bound.
   Screen_Text Read() const { return object_ ? read_(object_) : Screen_Text(); }
   void Write(std::string_view text) const {
     if (object_) write_(object_, text);
@@ -130,6 +145,7 @@ struct Date_Range {
 using Field_Range =
     std::variant<No_Range, Byte_Range, Word_Range, Int_Range, Long_Range, Real_Range, Date_Range>;
 
+// One input field: links, place, message, text and cursor, mask, rules, type, variable, range.
 struct Field_Record {
   Field_ID Up_Link = 0;
   Field_ID Down_Link = 0;
@@ -159,6 +175,8 @@ struct Field_Record {
   Field_Range Range;
 };
 
+// The form: its field records and the colours, switches and hooks that hold for all of them,
+// each starting at the default shown (Set_Table_Defaults, Dispose_fields).
 struct Form_Table {
   // IDs 0 to 15; 0 is a spare record allocated with the others that nothing binds or shows.
   std::array<std::unique_ptr<Field_Record>, MaxInputFields + 1> Fields;
@@ -184,6 +202,7 @@ struct Form_Table {
   Key_Code Finish_Key = keys::F10;
 };
 
+// The rules a field gets at its first binding (Set_Default_Rules changes them).
 struct Default_Rule_Set {
   bool May_Be_Empty = true;
   bool Blank_When_Zero = true;
@@ -199,6 +218,7 @@ struct Message_Save_Area {
   bool Saved = false;
 };
 
+// The engine-wide state's record; Form below is its one instance.
 struct Form_State {
   std::uint8_t Active_Table = 1;
   bool Tables_Created = false;
@@ -231,6 +251,7 @@ Field_Record* Find_Field(Field_ID id);
 Field_Record& Field_Of(Field_ID id);
 
 // --- Tables and field records.
+// The engine's own start: no table yet, the cursor hidden.
 void Init_Form_Engine();
 // The program's start-up up to the form engine, in its one order: the console's own start on
 // the machine installed, Detect_Display, Init_Keys, Init_Windows, Init_Form_Engine.
@@ -248,17 +269,26 @@ class Form_Session {
   Form_Session(const Form_Session&) = delete;
   Form_Session& operator=(const Form_Session&) = delete;
 
+  // The machine the session runs on.
   Machine& Session_Machine() const { return *machine_; }
+  // Ends the program with the exit code; never returns.
   [[noreturn]] void End(int code);
 
  private:
   std::unique_ptr<Machine> machine_;
 };
+// Makes the engine's one table; a count other than 1 is error 13.
 void Create_Tables(std::uint8_t count);
+// Makes fields 1 to count (1 to 15, else error 1), and the table first when there is none;
+// error 11 while fields exist.
 void Create_Fields(std::uint8_t count);
+// Frees the fields and sets the table back to its defaults; error 10 when there are none.
 void Dispose_fields();
+// Returns only when fields exist (else error 14 or 3) and the ID is 1 to Field_Count (else 4).
 void Check_Field_ID(Field_ID id);
+// Gives every setting of the table its default and leaves its field records alone.
 void Set_Table_Defaults(Form_Table& table);
+// Writes the error line on row 25 in black on light grey, waits for a key, exits with code 10.
 [[noreturn]] void Report_Form_Error(Real value, std::uint8_t code);
 // The text of an error line, as Report_Form_Error writes it.
 Text Form_Error_Text(Real value, std::uint8_t code);
@@ -281,45 +311,74 @@ constexpr std::uint8_t Missing_Table_Error = 14;
 constexpr std::uint8_t Mask_Width_Error = 15;
 
 // --- Field definition.
+// The colours of the field being edited, of the other fields, and of messages.
 void Set_Form_Colours(std::uint8_t active_fg, std::uint8_t active_bg, std::uint8_t inactive_fg,
                       std::uint8_t inactive_bg, std::uint8_t message_fg, std::uint8_t message_bg);
+// Whether Esc and the right mouse button end the form (else they beep).
 void Enable_Esc_Exit(bool on);
+// Whether refusals sound; the messages show either way.
 void Enable_Error_Beep(bool on);
+// The hook called each time a field is entered.
 void Set_Enter_Hook(Field_Hook hook);
+// The rule flags that fields get at their first binding from now on.
 void Set_Default_Rules(std::uint16_t flags);
+// A field's four neighbours and its place; a link above Field_Count is not stored, and a
+// place off the screen is error 6.
 void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID right,
                std::uint8_t x, std::uint8_t y);
+// Gives a field the default rules and character sets; the bindings call it, callers need not.
 void Apply_Default_Rules(Field_ID id);
+// A field's rule flags and the characters it allows and refuses (refused reaches only a real
+// field; a byte field always refuses "."); the field's text is reloaded to show them.
 void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& allowed,
                        const Character_Set& refused);
+// The bindings give a field its type, the caller's variable it edits, its mask (the default one
+// when the mask is empty) and its range; the rules come from the defaults unless already set.
+// A text field; an empty mask stays empty.
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask);
+// The number and date bindings' range: a Max of 0 or below Min gives the type's highest value,
+// and Min and Max both 0 the type's whole range.
+// A byte field, default mask "###".
 void Bind_Byte_Field(Field_ID id, std::uint8_t& variable, const Text& mask, std::uint8_t min,
                      std::uint8_t max);
+// A 16-bit signed field, default mask "######".
 void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::int16_t min,
                     std::int16_t max);
+// A date field in one of the six formats, default mask the format's ("##/##/##" and so on).
 void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, const Text& mask,
                      Day_Number min, Day_Number max);
-// The number bindings' range: a Max of 0 or below Min gives the type's highest value, and Min
-// and Max both 0 the type's whole range.
+// A 16-bit unsigned field, default mask "#####".
 void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std::uint16_t min,
                      std::uint16_t max);
+// A 32-bit signed field, default mask "###########".
 void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
                      std::int32_t max);
+// A real field with `decimals` places; the default mask has room for a sign and 12 digits, with
+// a literal point unless the decimals are 0 or 2 (with 2 the point is typed).
 // Set_Field_Options then gives the real its entry rules: unless it has 0 or 2 decimals it fills
 // from the right and the mask's point stands for the typed one.
 void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const Text& mask, Real min,
                      Real max);
+// A yes/no field, "Y" or "N", default mask "&"; it may never be empty.
 void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask);
 
 // --- Masks, field text and display.
 bool Is_Mask_Char(std::uint8_t ch);  // "!", "#", "&", "*", "@"
+// How many input positions (mask characters) the mask has.
 std::uint8_t Count_Input_Positions(const Text& mask);
+// The mask index (from 1) of the input position after the text, length(mask) + 1 when none.
 std::uint8_t Next_Input_Index(const Text& text, const Text& mask);
+// The mask index of the last input position, 0 when there is none.
 std::uint8_t Last_Input_Index(const Text& mask);
+// The display text: the value in the input positions (aligned right when right_to_left), the
+// table's Fill_Char in the empty ones and the literals as they stand.
 Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
+// Puts the field's cursor on its first empty input position (right to left: on the last one).
 void Place_Cursor(Field_ID id);
+// Draws the field's display text in the active or the inactive colours; the cursor stays.
 void Draw_Field_Active(Field_ID id);
 void Draw_Field_Inactive(Field_ID id);
+// Reloads every field from its variable and draws it in the inactive colours.
 void Show_All_Fields();
 // Whether a typed key suits the mask character (upper-casing for "!" and "&" done before).
 // "!" and "*" take the printable keys 32 to 126 and, when the key is a typed character
@@ -327,17 +386,27 @@ void Show_All_Fields();
 bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character = false);
 
 // --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
+// 750 Hz for 150 ms when the table's error beep is on; one burst of input beeps once.
 void Error_Beep();
+// The three validation messages: each beeps, shows its box centred on rows 10 to 12, waits for
+// a key and returns it.
 Key_Code Invalid_Number_Message();
 Key_Code Date_Format_Message(Date_Format format);
 Key_Code Range_Message(const Text& lowest, const Text& highest);
+// The field's text for its variable's value now (empty for 0 when it is blank when zero).
 Screen_Text Load_Field_Text(Field_ID id);
+// Writes the field's text into its variable; an empty text stores 0, empty or false.
 void Store_Field(Field_ID id);
+// Checks the text for the field's type, range and format, showing a message when it refuses.
 void Validate_Field(Field_ID id, std::uint8_t& status);
 
 // --- The input loop.
+// Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
+// it; Form.Last_Key then tells which.
 void Run_Form(Field_ID start_field);
+// Empties the field and stores the empty value at once (Alt-D).
 void Clear_Field(Field_ID id);
+// Asks on the prompt row and, on "Y", empties every field and goes to field 1 (Alt-E).
 void Erase_All_Fields();
 
 }  // namespace tabrino

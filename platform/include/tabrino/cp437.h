@@ -1,5 +1,9 @@
 #pragma once
 
+// Code page 437, the character set of every text and screen cell, against Unicode: what a byte
+// shows as, which byte a Unicode character is, and UTF-8 writing, for back ends and callers that
+// meet UTF-8 text at the edge of the program.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +17,7 @@ inline namespace pc {
 char32_t Cp437_To_Unicode(std::uint8_t ch);
 // The code page 437 byte of a Unicode character, if code page 437 has it.
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
+// Appends the UTF-8 bytes of a Unicode character to out.
 void Append_Utf8(std::string& out, char32_t ch);
 
 }  // namespace pc

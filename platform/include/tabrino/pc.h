@@ -7,6 +7,9 @@
 // Text memory and the cursor are plain state here: the terminal back end sends the screen to
 // the terminal inside the input calls (Key_Available, Wait_For_Input, Read_Key, Wait_Ms), so
 // what the program writes shows once it asks for input or waits, not at each write.
+//
+// A program reaches the services through The_Machine() after Install; a back end derives from
+// Machine and supplies the device operations.
 
 #include <array>
 #include <cstddef>
@@ -20,12 +23,14 @@
 namespace tabrino {
 inline namespace pc {
 
+// One screen cell: a code page 437 character and its attribute byte.
 struct Cell {
   std::uint8_t Ch = 0x20;
   std::uint8_t Attr = 0x07;
   bool operator==(const Cell&) const = default;
 };
 
+// Text memory segments and the screen's size in cells.
 constexpr std::uint16_t Mono_Segment = 0xB000;
 constexpr std::uint16_t Colour_Segment = 0xB800;
 constexpr int Columns = 80;
@@ -36,9 +41,11 @@ using Text_Memory = std::array<Cell, Segment_Cells>;
 // The most rows that fit in one segment's text memory.
 constexpr std::uint8_t Max_Rows = Segment_Cells / Columns;
 
+// The video modes of the monochrome and the 80x25 colour text screen.
 constexpr std::uint8_t Mono_Mode = 7;
 constexpr std::uint8_t Colour_Text_Mode = 3;
 
+// Where the cursor stands and which scan lines of the cell it covers.
 struct Cursor_State {
   std::uint8_t Column = 0;  // BIOS column, from 0
   std::uint8_t Row = 0;     // BIOS row, from 0
@@ -46,18 +53,21 @@ struct Cursor_State {
   std::uint8_t End_Line = 7;
 };
 
+// What the mouse driver reports: the buttons held and the pointer's position.
 struct Mouse_Reading {
   std::uint16_t Buttons = 0;  // bit 0 left, bit 1 right
   std::int16_t X = 0;         // pixels: cell column * 8
   std::int16_t Y = 0;         // pixels: cell row * 8
 };
 
+// The system date as the clock gives it.
 struct System_Date {
   std::uint16_t Year = 1991;
   std::uint8_t Month = 1;
   std::uint8_t Day = 1;
 };
 
+// The button whose presses Mouse_Press_Count counts.
 enum class Mouse_Button : std::uint8_t { Left = 0, Right = 1 };
 
 // DOS-style numbers of a failed printer open (3 path not found, 4 too many open files,
@@ -87,8 +97,11 @@ struct Key_Press {
   bool operator==(const Key_Press&) const = default;
 };
 
+// The console and devices of one PC: text memory and the cursor as state, and the device
+// operations a back end supplies (keyboard, mouse, speaker, clock, printer, heap, exit).
 class Machine {
  public:
+  // Both text memories blank in light grey on black.
   Machine();
   virtual ~Machine() = default;
   Machine(const Machine&) = delete;
@@ -97,12 +110,15 @@ class Machine {
   // --- Console start-up: a non-text mode becomes mode 3; the rows come from the font
   // information; the attribute under the cursor, blink cleared, becomes the console attribute.
   void Start_Console();
+  // The attribute Start_Console found under the cursor; Clear_Screen blanks in it.
   std::uint8_t Console_Attribute() const { return console_attribute_; }
+  // The rows the font information gives (25 when it gives none), at most Max_Rows.
   std::uint8_t Reported_Rows() const;
   // Every cell blank in the console attribute, cursor to column 1, row 1.
   void Clear_Screen();
 
-  // --- Video BIOS.
+  // --- Video BIOS: the current mode, the adapter questions (all answered, as by a VGA, unless
+  // a back end says otherwise) and the display status port.
   std::uint8_t Video_Mode() const { return video_mode_; }
   void Set_Video_Mode(std::uint8_t mode) { video_mode_ = mode; }
   virtual bool Vga_State_Size_Answers() const { return true; }  // AX 1C00h echoes 1Ch
@@ -112,19 +128,23 @@ class Machine {
   virtual std::uint8_t Read_Display_Status() { return 0x09; }
 
   // --- Text memory: the B000h and B800h windows; the one shown is B000h in mode 7.
+  // The memory of a segment: B000h's, or B800h's for any other segment.
   Text_Memory& Segment(std::uint16_t segment);
   const Text_Memory& Segment(std::uint16_t segment) const;
+  // The memory the screen shows in the current video mode.
   Text_Memory& Visible_Memory();
   const Text_Memory& Visible_Memory() const;
 
   // --- Cursor (BIOS rows and columns from 0, scan lines as set).
   void Set_Cursor_Lines(std::uint8_t start, std::uint8_t end);
+  // A position off the screen (past column 80 or the reported rows) is ignored.
   void Set_Cursor_Position(std::uint8_t column, std::uint8_t row);
   Cursor_State Cursor() const { return cursor_; }
 
   // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
   // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.
   // A character typed that code page 437 does not have is 0 and then Unfit_Character_Scan.
+  // Whether a key is waiting to be read; never waits.
   virtual bool Key_Available() = 0;
   // Sleeps until something may have happened: input (keys or the mouse), a signal or a resize.
   // Back ends that cannot sleep return at once.
@@ -139,29 +159,34 @@ class Machine {
   std::uint32_t Burst_Number() const { return burst_number_; }
 
   // --- Mouse driver (pixel coordinates, 8 pixels a cell).
+  // Whether a driver is hooked in at all; then whether its reset finds a mouse.
   virtual bool Mouse_Vector_Set() const = 0;
   virtual bool Mouse_Reset() = 0;
+  // The buttons held and the pointer's position; Mouse_Set_Position moves the pointer.
   virtual Mouse_Reading Mouse_Read() = 0;
   virtual void Mouse_Set_Position(std::int16_t x, std::int16_t y) = 0;
+  // Presses of the button since the last count.
   virtual std::uint16_t Mouse_Press_Count(Mouse_Button button) = 0;
 
   // --- Speaker and time. Tones of 18 Hz or less are ignored.
   virtual void Tone_On(std::uint16_t hertz) = 0;
   virtual void Tone_Off() = 0;
+  // Waits the given time (a back end may only count it).
   virtual void Wait_Ms(std::uint16_t milliseconds) = 0;
 
-  // --- System date.
+  // --- System date: year, month and day of today.
   virtual System_Date Today() const = 0;
 
   // --- The printer device "LPT1": opened once, never closed. 0 means success.
   virtual Dos_Error Open_Printer() = 0;
+  // The device information word, read and written back (raw mode is bit 5, 20h).
   virtual std::uint16_t Printer_Device_Info() = 0;
   virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
   // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code. While a
   // device takes no bytes the keyboard is still read, and a Ctrl-Break ends the program.
   virtual Dos_Error Write_Printer(std::string_view bytes) = 0;
 
-  // --- Heap.
+  // --- Heap: the largest block, in bytes, an allocation could have now.
   virtual std::uint32_t Largest_Free_Block() const = 0;
 
   // --- End of the process. Exit passes the code through; Run_Time_Error reports
@@ -201,6 +226,7 @@ void Install(Machine& machine);
 // Takes the machine out again where it is the one installed; The_Machine() then fails as before
 // any was installed.
 void Uninstall(Machine& machine);
+// The machine installed; without one the program aborts with a message on standard error.
 Machine& The_Machine();
 // The machine installed, or nullptr before the first Install; for code that puts back the one
 // it found (nullptr installs none again).

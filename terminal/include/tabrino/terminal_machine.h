@@ -1,5 +1,9 @@
 #pragma once
 
+// The terminal back end: a Machine that shows text memory on a real terminal and reads its keys
+// and mouse, for a program to install (a Form_Session does it) in place of the virtual one.
+// The terminal's modes are given back when the machine is destroyed.
+
 #include <memory>
 #include <string>
 
