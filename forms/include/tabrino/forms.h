@@ -260,8 +260,9 @@ void Start_Up_Form_Engine();
 // A forms program's run on one machine: the terminal back end (Open_Terminal_Machine) or, in a
 // test, a Virtual_Machine. Made, it installs the machine and starts the engine
 // (Start_Up_Form_Engine); destroyed, it forgets the engine's records (they refer to the caller's
-// variables), uninstalls the machine and destroys it, which gives a terminal its modes back. End ends the program as the label program does: the last screen
-// stays, the terminal is given back and the process exits with the code.
+// variables), uninstalls the machine and destroys it, which gives a terminal its modes back.
+// End ends the program as the label program does: the last screen stays, the terminal is given
+// back and the process exits with the code.
 class Form_Session {
  public:
   explicit Form_Session(std::unique_ptr<Machine> machine);
