@@ -39,26 +39,13 @@ void Check_Cell(const pc::Machine& machine, int column, int row) {
 // The code points of UTF-8 text; throws on bytes that are not UTF-8.
 std::vector<char32_t> Decode_Utf8(std::string_view text) {
   std::vector<char32_t> points;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80       ? 1
-                               : lead >> 5 == 6  ? 2
-                               : lead >> 4 == 14 ? 3
-                               : lead >> 3 == 30 ? 4
-                                                 : 0;
-    if (length == 0 || i + length > text.size()) {
-      throw std::invalid_argument("Type: the text is not UTF-8 at byte " + std::to_string(i));
-    }
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next >> 6 != 2) {
-        throw std::invalid_argument("Type: the text is not UTF-8 at byte " + std::to_string(i));
-      }
-      point = point << 6 | (next & 0x3F);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    char32_t point = 0;
+    if (!pc::Next_Utf8(text, at, point)) {
+      throw std::invalid_argument("Type: the text is not UTF-8 at byte " + std::to_string(start));
     }
     points.push_back(point);
-    i += length;
   }
   return points;
 }

@@ -66,5 +66,51 @@ void Append_Utf8(std::string& out, char32_t ch) {
   }
 }
 
+bool Next_Utf8(std::string_view text, std::size_t& at, char32_t& point) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
+  char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+  bool whole = length != 0 && at + length <= text.size();
+  for (std::size_t k = 1; whole && k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    whole = next >> 6 == 2;
+    value = value << 6 | (next & 0x3Fu);
+  }
+  // The shortest form only, and no surrogates or values past Unicode's last.
+  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  whole =
+      whole && value >= Least[length] && (value < 0xD800 || value > 0xDFFF) && value <= 0x10FFFF;
+  if (!whole) {
+    ++at;
+    return false;
+  }
+  point = value;
+  at += length;
+  return true;
+}
+
+std::string Cp437_Text_To_Utf8(std::string_view bytes) {
+  std::string text;
+  for (char ch : bytes) Append_Utf8(text, Cp437_To_Unicode(static_cast<std::uint8_t>(ch)));
+  return text;
+}
+
+std::string Utf8_Text_To_Cp437(std::string_view text) {
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t point = 0;
+    std::optional<std::uint8_t> code;
+    if (Next_Utf8(text, at, point)) {
+      code = point < 0x80 ? static_cast<std::uint8_t>(point) : Unicode_To_Cp437(point);
+    }
+    bytes += code ? static_cast<char>(*code) : '?';
+  }
+  return bytes;
+}
+
 }  // namespace pc
 }  // namespace tabrino

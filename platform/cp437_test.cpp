@@ -36,4 +36,39 @@ TEST(Cp437_To_Unicode, EveryCodeOtherThanBlankAndNulIsItsOwnCharacter) {
   }
 }
 
+// Text of the engine, in code page 437 bytes, to and from UTF-8: characters the code page lacks
+// and bytes that are not UTF-8 become "?", one for each character or stray byte.
+TEST(Cp437_Text, ConvertsFromAndToUtf8) {
+  struct Case {
+    const char* Utf8;
+    const char* Cp437;
+  };
+  const Case both_ways[] = {
+      {"Label 12", "Label 12"},
+      {"Gr\u00FC\u00DFe \u00E4\u00F6",
+       "Gr\x81\xE1"
+       "e \x84\x94"},                                    // Grüße äö
+      {"\u2500\u2502\u2591\u00BD", "\xC4\xB3\xB0\xAB"},  // ─│░½
+  };
+  for (const Case& c : both_ways) {
+    SCOPED_TRACE(c.Utf8);
+    EXPECT_EQ(Utf8_Text_To_Cp437(c.Utf8), c.Cp437);
+    EXPECT_EQ(Cp437_Text_To_Utf8(c.Cp437), c.Utf8);
+  }
+  const Case to_code_page[] = {
+      {"\u20AC 5", "? 5"},    // the euro sign is not in code page 437
+      {"\U0001F600!", "?!"},  // nor an emoji (four UTF-8 bytes, one "?")
+      {"a\xFF"
+       "b",
+       "a?b"},                    // a byte that is never UTF-8
+      {"a\xC3", "a?"},            // a sequence cut at the end
+      {"\xC0\xAF", "??"},         // an overlong "/" : two stray bytes
+      {"\xED\xA0\x80x", "???x"},  // a surrogate
+  };
+  for (const Case& c : to_code_page) {
+    SCOPED_TRACE(c.Cp437);
+    EXPECT_EQ(Utf8_Text_To_Cp437(c.Utf8), c.Cp437);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A shared build of the library exports what its public headers declare, and nothing else.
 #pragma GCC visibility push(default)
@@ -19,6 +20,15 @@ char32_t Cp437_To_Unicode(std::uint8_t ch);
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
 // Appends the UTF-8 bytes of a Unicode character to out.
 void Append_Utf8(std::string& out, char32_t ch);
+// Reads the UTF-8 character at `at` into `point` and steps past it; where the bytes there are
+// not UTF-8 (a stray or cut sequence, an overlong form, a surrogate), steps one byte and is false.
+bool Next_Utf8(std::string_view text, std::size_t& at, char32_t& point);
+
+// Text crosses the engine's interface as code page 437 bytes (field texts, masks, bound text
+// variables, the screen); these convert such text from and to UTF-8. A character code page 437
+// lacks, or a byte that is not UTF-8, becomes "?".
+std::string Cp437_Text_To_Utf8(std::string_view bytes);
+std::string Utf8_Text_To_Cp437(std::string_view text);
 
 }  // namespace pc
 }  // namespace tabrino
