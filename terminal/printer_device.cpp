@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "terminal_restore.h"
@@ -122,18 +123,22 @@ Dos_Error Printer_Device::Wait_For_Reader() {
 }
 
 Dos_Error Printer_Device::Write_Bytes(std::string_view bytes) {
-  Clock::time_point since = Clock::now();
+  // The clock is read only once the printer stops taking bytes: a printer that keeps up costs
+  // the write alone.
+  std::optional<Clock::time_point> stalled_since;
   std::size_t written = 0;
   while (written < bytes.size()) {
     ssize_t count = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (count > 0) {
       written += static_cast<std::size_t>(count);
-      since = Clock::now();
+      stalled_since.reset();
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
     Dos_Error error = 0;
     if (count < 0 && errno == EAGAIN) {
+      if (!stalled_since) stalled_since = Clock::now();
+      const Clock::time_point since = *stalled_since;
       if (Timed_Out(since)) {
         error = Not_Ready;
       } else if (Wait(fd_, since) == Printer_Wait::Interrupted) {
