@@ -27,12 +27,7 @@ int main(int argc, char* argv[]) {
   Command_Line_Answer answer =
       Read_Command_Line(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!answer.Run_Program) return Give_Answer(answer);
-  std::string error;
-  auto machine = pc::Open_Terminal_Machine(error);
-  if (!machine) {
-    std::fprintf(stderr, "tabrino: %s\n", error.c_str());
-    return 1;
-  }
+  auto machine = pc::Open_Terminal_Or_Exit("tabrino");
   pc::Install(*machine);
   Run_Tabrino();
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -332,6 +333,17 @@ std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
   auto machine = std::make_unique<Terminal_Machine>(Choose_Display_Profile(Read_Capabilities()),
                                                     wake[0], wake[1]);
   if (!machine->Open(settings, error)) return nullptr;
+  return machine;
+}
+
+std::unique_ptr<Machine> Open_Terminal_Or_Exit(std::string_view program) {
+  std::string error;
+  auto machine = Open_Terminal_Machine(error);
+  if (!machine) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
+                 error.c_str());
+    std::exit(1);
+  }
   return machine;
 }
 

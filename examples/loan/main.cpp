@@ -26,18 +26,11 @@ void Print_Values() {
 }  // namespace
 
 int main() {
-  std::string error;
-  auto machine = pc::Open_Terminal_Machine(error);
-  if (!machine) {
-    std::fprintf(stderr, "tabrino-loan: %s\n", error.c_str());
-    return 1;
-  }
-  pc::Install(*machine);
-  Start_Up_Form_Engine();
+  Form_Session session(pc::Open_Terminal_Or_Exit("tabrino-loan"));
   Ended_With_F10 = Loan_Form(Loan);
   Line_Cursor();
-  pc::The_Machine().Clear_Screen();
-  // The machine gives the terminal back and then ends the process; the handler runs after.
+  session.Session_Machine().Clear_Screen();
+  // The session gives the terminal back and then ends the process; the handler runs after.
   std::atexit(Print_Values);
-  pc::The_Machine().Exit(0);
+  session.End(0);
 }

@@ -1,9 +1,6 @@
 // A program that misuses the forms engine on the real terminal: it defines a field outside the
 // screen, which is fatal. The end-to-end tests read the error line it leaves behind.
 
-#include <cstdio>
-#include <string>
-
 #include <tabrino/forms.h>
 #include <tabrino/screen.h>
 #include <tabrino/terminal_machine.h>
@@ -11,14 +8,7 @@
 using namespace tabrino;
 
 int main() {
-  std::string error;
-  auto machine = pc::Open_Terminal_Machine(error);
-  if (!machine) {
-    std::fprintf(stderr, "form_misuse: %s\n", error.c_str());
-    return 1;
-  }
-  pc::Install(*machine);
-  Start_Up_Form_Engine();
+  Form_Session session(pc::Open_Terminal_Or_Exit("form_misuse"));
   Clear_Area(1, 1, 80, 25, 14, 1);
   Put_Text_Centred(12, 15, 1, "A form with a field beyond column 80");
   Create_Fields(9);

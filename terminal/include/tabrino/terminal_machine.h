@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <tabrino/pc.h>
 
@@ -17,6 +18,10 @@ inline namespace pc {
 // Opens the terminal back end on standard input and output. On failure (not a terminal,
 // unknown TERM) returns null and says why in `error`, one line for standard error.
 std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error);
+// The same for a program's start: on failure it writes "PROGRAM: why" to standard error and
+// ends the process with 1, so that `Form_Session session(Open_Terminal_Or_Exit("name"));` is
+// the whole start-up.
+std::unique_ptr<Machine> Open_Terminal_Or_Exit(std::string_view program);
 
 }  // namespace pc
 }  // namespace tabrino
