@@ -204,8 +204,9 @@ TEST_F(Form_Misuse_Lines, FieldsDisposedByAHookUnderTheRunningFormAreFatal) {
       {"key hook", [](Form_Table& table) { table.Key_Hook = Dispose_On_Key; }},
       {"enter hook", [](Form_Table& table) { table.Enter_Hook = Dispose_On_Enter; }},
   };
-  for (const auto& [name, install] : hooks) {
-    SCOPED_TRACE(name);
+  for (const auto& hook : hooks) {
+    SCOPED_TRACE(hook.first);
+    const auto& install = hook.second;
     Expect_Fatal(
         [&] {
           Create_Fields(2);
