@@ -203,6 +203,12 @@ void Dispatch(Key_Code& key, bool typed_character) {
   }
 }
 
+// The current field drawn active with the cursor at its place.
+void Show_Current_Field_Active() {
+  Draw_Field_Active(Table().Current_Field);
+  Move_Cursor(Current().Cursor_X, Current().Y);
+}
+
 bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_character) {
   bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
                                                             : Is_Printable_Key(key);
@@ -293,10 +299,13 @@ void Key_Step() {
   }
   if ((key != 0 || character) && !Form.Done) Dispatch(key, character);
 
-  Field_Record& current = Current();
-  Draw_Field_Active(table.Current_Field);
-  Move_Cursor(current.Cursor_X, current.Y);
-  if (Advances_When_Full(current, key, character)) Move_To_Field(current.Down_Link);
+  Show_Current_Field_Active();
+  const Field_ID full = table.Current_Field;
+  if (Advances_When_Full(Current(), key, character)) {
+    Move_To_Field(Current().Down_Link);
+    // Refused, the field stays; Esc at the message put its text back, which must show.
+    if (table.Current_Field == full && !Form.Done) Show_Current_Field_Active();
+  }
   Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
   Form.Last_Key = key;
 }

@@ -353,6 +353,24 @@ TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
   }
 }
 
+// A full field whose value is out of range is refused when it would advance; Esc at the range
+// message puts the variable's text back, and the field shows that text at once, not at the
+// next key.
+TEST_F(Input_Loop, EscAfterARefusedAdvanceShowsTheTextPutBack) {
+  Three_Fields();  // field 2 takes 0 to 100
+  Set_Field_Options(2, Advancing, No_Restriction, No_Restriction);
+  second = 7;
+  Enter_Form(2);
+  machine.Push_Text("345");     // "7345": full, and out of range
+  machine.Push_Key(keys::Esc);  // closes the message: the text goes back to "7"
+  Steps(3);
+  EXPECT_EQ(machine.Keys_Left(), 0U);
+  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Value(2), "7");
+  EXPECT_EQ(Shown(2), "7   ");
+  EXPECT_EQ(second, 7);
+}
+
 TEST_F(Input_Loop, NoAdvanceInOverwriteMode) {
   Three_Fields();
   Set_Field_Options(1, Advancing, No_Restriction, No_Restriction);
