@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/mouse_reports.h"
+
 using namespace tabrino;
 
 namespace {
 
 using pc::Mouse_Button;
-
-pc::Terminal_Event Report(int column, int row, std::uint16_t buttons = 0,
-                          std::uint16_t pressed = 0) {
-  pc::Terminal_Event event;
-  event.What = pc::Terminal_Event::Mouse;
-  event.Column = column;
-  event.Row = row;
-  event.Buttons = buttons;
-  event.Pressed = pressed;
-  return event;
-}
 
 TEST(Pointer_Model, MovesByTheDifferenceBetweenReports) {
   pc::Pointer_Model pointer;

@@ -4,6 +4,7 @@
 #include <tabrino/virtual_machine.h>
 
 #include "terminal/pointer_model.h"
+#include "tests/mouse_reports.h"
 
 using namespace tabrino;
 
@@ -230,17 +231,6 @@ class Pointer_Machine : public pc::Virtual_Machine {
   }
   pc::Pointer_Model pointer;
 };
-
-pc::Terminal_Event Report(int column, int row, std::uint16_t buttons = 0,
-                          std::uint16_t pressed = 0) {
-  pc::Terminal_Event event;
-  event.What = pc::Terminal_Event::Mouse;
-  event.Column = column;
-  event.Row = row;
-  event.Buttons = buttons;
-  event.Pressed = pressed;
-  return event;
-}
 
 TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
   Pointer_Machine machine;
