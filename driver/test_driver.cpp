@@ -8,8 +8,6 @@
 #include <tabrino/keys.h>
 #include <tabrino/test_driver.h>
 
-#include "key_names.h"
-
 namespace tabrino {
 
 namespace {
@@ -176,16 +174,12 @@ Test_Driver& Test_Driver::Type(std::string_view text) {
   return *this;
 }
 
-Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> items) {
-  for (std::string_view item : items) {
-    if (Is_Key_Name(item)) {
-      Press(item);
-    } else if (Looks_Like_Key_Name(item)) {
-      throw Unknown_Key(item);
-    } else {
-      Type(item);
-    }
-  }
+Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> names) {
+  return Keys(std::ranges::subrange(names.begin(), names.end()));
+}
+
+Test_Driver& Test_Driver::Script_Keys(const std::vector<pc::Key_Press>& keys) {
+  for (const pc::Key_Press key : keys) machine_.Script_Key(key);
   return *this;
 }
 
