@@ -167,6 +167,12 @@ class Test_Driver {
   const std::vector<pc::Sound_Event>& Sounds() const;
   std::size_t Beeps() const;  // the tones started
   const std::string& Printed() const;
+  // The screen as an SVG picture, for a test to keep or compare: every cell its character in a
+  // monospace font on its background, in the 16 colours of the PC (as a monochrome screen
+  // shows them in mode 7), and the cursor where it shows. The same screen gives the same bytes.
+  std::string Screen_Svg() const;
+  // Screen_Svg written to a file; throws std::runtime_error when it cannot be written.
+  void Write_Screen_Svg(const std::string& path) const;
 
   Driver_Machine& Machine() { return machine_; }
   const Driver_Machine& Machine() const { return machine_; }
