@@ -182,7 +182,9 @@ Test_Driver& Test_Driver::Type(std::string_view text) {
 }
 
 Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> names) {
-  return Keys(std::ranges::subrange(names.begin(), names.end()));
+  std::vector<pc::Key_Press> keys;
+  for (const std::string_view name : names) keys.push_back(Key_Named(name));
+  return Script_Keys(keys);
 }
 
 Test_Driver& Test_Driver::Script_Keys(const std::vector<pc::Key_Press>& keys) {

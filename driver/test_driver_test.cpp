@@ -3,8 +3,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <ranges>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -125,13 +125,13 @@ TEST(Test_Driver_Keys, NamesArePressedAndTextIsTypedInOrder) {
   EXPECT_EQ(Keys_Read(driver), expected);
 }
 
-// Any range of strings names the keys: a vector of std::string, an array of C strings, a view.
+// Any range of strings names the keys: a vector of std::string, an array of C strings, a span.
 TEST(Test_Driver_Keys, KeysTakesAnyRangeOfNames) {
   Test_Driver driver;
   const std::vector<std::string> names = {"Home", "Ctrl-Y"};
   const std::array<const char*, 2> more = {"Del", "PgDn"};
   const std::vector<std::string> repeated(3, "Backspace");
-  driver.Keys(names).Keys(more).Keys(repeated | std::views::take(2));
+  driver.Keys(names).Keys(more).Keys(std::span(repeated).first(2));
   const std::vector<Read_Key> expected = {
       {keys::Home, false},      {25, true}, {keys::Del, false},
       {keys::Page_Down, false}, {8, true},  {8, true},

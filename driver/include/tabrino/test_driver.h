@@ -23,8 +23,8 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
-#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -132,9 +132,12 @@ class Test_Driver {
   // Keys by name, in order, from any range of strings. A word that names no key throws
   // Unknown_Key before any key of the range is scripted.
   Test_Driver& Keys(std::initializer_list<std::string_view> names);
-  template <std::ranges::input_range Names>
-  requires std::convertible_to<std::ranges::range_reference_t<Names>, std::string_view> Test_Driver&
-  Keys(Names&& names) {
+  template <typename Names>
+  requires requires(Names& names) {
+    { *std::begin(names) } -> std::convertible_to<std::string_view>;
+    std::end(names);
+  }
+  Test_Driver& Keys(Names&& names) {
     std::vector<pc::Key_Press> keys;
     for (auto&& name : names) keys.push_back(Key_Named(name));
     return Script_Keys(keys);
