@@ -17,7 +17,14 @@ fail() {
 # The tree's sources, without build folders or anything else a developer keeps beside them.
 copy=$scratch/tabrino
 mkdir "$copy"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy")
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # Files deleted but not yet committed are left out.
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [[ ! -e $file ]] || cp --parents "$file" "$copy"; done)
+else
+  cp -r "$source/." "$copy"
+  rm -rf "$copy"/build "$copy"/build-*
+fi
 [[ -x $copy/scripts/run ]] || fail "the copy of the tree has no scripts/run"
 
 rc=0
