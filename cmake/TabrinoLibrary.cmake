@@ -2,7 +2,7 @@
 # exported name Tabrino::NAME) whose public headers are NAME/include/tabrino/. Static unless
 # BUILD_SHARED_LIBS is on; a shared one has a SONAME of the major version and exports only what
 # its public headers declare (they push default visibility around their declarations; the rest
-# is hidden).
+# is hidden). Whatever links one compiles as C++20 at least, as its headers need.
 function(tabrino_library name)
   add_library(tabrino_${name} ${ARGN})
   add_library(Tabrino::${name} ALIAS tabrino_${name})
@@ -13,6 +13,7 @@ function(tabrino_library name)
     SOVERSION ${PROJECT_VERSION_MAJOR})
   set_target_properties(tabrino_${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_features(tabrino_${name} PUBLIC cxx_std_20)
   target_include_directories(tabrino_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
@@ -20,5 +21,6 @@ function(tabrino_library name)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
             NAMELINK_COMPONENT development)
+  set_property(GLOBAL APPEND PROPERTY TABRINO_INSTALLED_LIBRARIES tabrino_${name})
   install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 endfunction()

@@ -1,5 +1,3 @@
-#include "key_names.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -88,12 +86,6 @@ const Named_Key* Find(std::string_view name) {
   return nullptr;
 }
 
-bool All_Of(std::string_view text, int (*test)(int)) {
-  return !text.empty() && std::ranges::all_of(text, [test](char ch) {
-    return test(static_cast<unsigned char>(ch)) != 0;
-  });
-}
-
 }  // namespace
 
 Unknown_Key::Unknown_Key(std::string_view name)
@@ -111,22 +103,6 @@ std::vector<std::string> Key_Names() {
   std::vector<std::string> names;
   for (const Named_Key& key : Table()) names.push_back(key.Name);
   return names;
-}
-
-// A word that can only be meant as a key: "Entr", "F13", "Alt-Tab".
-bool Looks_Like_Key_Name(std::string_view item) {
-  for (std::string_view prefix : {"Shift-", "Ctrl-", "Alt-"}) {
-    if (item.size() > prefix.size() && Same_Name(item.substr(0, prefix.size()), prefix)) {
-      return true;
-    }
-  }
-  if (item.size() >= 2 && item[0] == 'F' && All_Of(item.substr(1), std::isdigit)) return true;
-  return item.size() >= 2 && std::isupper(static_cast<unsigned char>(item[0])) != 0 &&
-         All_Of(item.substr(1), std::islower);
-}
-
-bool Is_Key_Name(std::string_view item) {
-  return Find(item) != nullptr;
 }
 
 }  // namespace tabrino

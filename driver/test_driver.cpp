@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,7 +9,7 @@
 #include <tabrino/keys.h>
 #include <tabrino/test_driver.h>
 
-#include "key_names.h"
+#include "screen_svg.h"
 
 namespace tabrino {
 
@@ -27,8 +28,12 @@ int Pixels(int cell) {
 }
 
 // Rows past 25 are there when the machine reports a taller screen.
+int Screen_Rows(const pc::Machine& machine) {
+  return std::max<int>(pc::Standard_Rows, machine.Reported_Rows());
+}
+
 void Check_Cell(const pc::Machine& machine, int column, int row) {
-  const int rows = std::max<int>(pc::Standard_Rows, machine.Reported_Rows());
+  const int rows = Screen_Rows(machine);
   if (column < 1 || column > pc::Columns || row < 1 || row > rows) {
     throw std::out_of_range("no cell at column " + std::to_string(column) + ", row " +
                             std::to_string(row) + " of the " + std::to_string(rows) +
@@ -176,16 +181,14 @@ Test_Driver& Test_Driver::Type(std::string_view text) {
   return *this;
 }
 
-Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> items) {
-  for (std::string_view item : items) {
-    if (Is_Key_Name(item)) {
-      Press(item);
-    } else if (Looks_Like_Key_Name(item)) {
-      throw Unknown_Key(item);
-    } else {
-      Type(item);
-    }
-  }
+Test_Driver& Test_Driver::Keys(std::initializer_list<std::string_view> names) {
+  std::vector<pc::Key_Press> keys;
+  for (const std::string_view name : names) keys.push_back(Key_Named(name));
+  return Script_Keys(keys);
+}
+
+Test_Driver& Test_Driver::Script_Keys(const std::vector<pc::Key_Press>& keys) {
+  for (const pc::Key_Press key : keys) machine_.Script_Key(key);
   return *this;
 }
 
@@ -289,6 +292,17 @@ std::size_t Test_Driver::Beeps() const {
 
 const std::string& Test_Driver::Printed() const {
   return machine_.Printed();
+}
+
+std::string Test_Driver::Screen_Svg() const {
+  return Screen_As_Svg(machine_, Screen_Rows(machine_));
+}
+
+void Test_Driver::Write_Screen_Svg(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << Screen_Svg();
+  file.close();
+  if (!file) throw std::runtime_error("cannot write the screen picture to " + path);
 }
 
 }  // namespace tabrino

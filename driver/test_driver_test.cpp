@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,10 +73,6 @@ TEST(Test_Driver_Keys, AnUnknownNameIsReportedWithTheName) {
       EXPECT_NE(std::string(error.what()).find(std::string("\"") + name + "\""), std::string::npos);
     }
   }
-  // In a list, a word shaped like a name is taken for a mistyped one.
-  EXPECT_THROW(driver.Keys({"Tab", "Entr"}), Unknown_Key);
-  EXPECT_THROW(driver.Keys({"F13"}), Unknown_Key);
-  EXPECT_THROW(driver.Keys({"Alt-Tab"}), Unknown_Key);
 }
 
 // The keys the engine reads, each with whether it came as a typed character, until the
@@ -96,27 +94,47 @@ std::vector<Read_Key> Keys_Read(Test_Driver& driver) {
   return read;
 }
 
-TEST(Test_Driver_Keys, AListPressesNamesAndTypesTheRestInOrder) {
+// Keys takes names only: a word, a number or a letter in it is never typed and never taken
+// for a key, and a list with one of them scripts none of its keys.
+TEST(Test_Driver_Keys, KeysRefusesWordsAndScriptsNothingOfTheList) {
   Test_Driver driver;
-  driver.Keys({"Tab", "12/3", "F10", "Y", "yes", "Shift-Tab", "AB1"});
-  driver.Press("Alt-E").Type("x");
+  for (const char* word : {"Bob", "12", "y", "Entr", "F13", "Alt-Tab", "tab "}) {
+    try {
+      driver.Keys({"Tab", word, "F10"});
+      ADD_FAILURE() << "\"" << word << "\" taken as a key name";
+    } catch (const Unknown_Key& error) {
+      EXPECT_EQ(error.Name(), word);
+    }
+  }
+  driver.Press("Esc");
+  EXPECT_EQ(Keys_Read(driver), (std::vector<Read_Key>{{keys::Esc, true}}))
+      << "keys of a refused list were scripted";
+}
+
+// Names are pressed and text is typed in the order of the calls; a word that is also a key's
+// name is typed as its letters.
+TEST(Test_Driver_Keys, NamesArePressedAndTextIsTypedInOrder) {
+  Test_Driver driver;
+  driver.Keys({"Tab", "F10"}).Type("End").Press("Shift-Tab").Type("Tab 1").Press("Alt-E");
   const std::vector<Read_Key> expected = {
-      {keys::Tab, true},
-      {'1', true},
-      {'2', true},
-      {'/', true},
-      {'3', true},
-      {keys::F10, false},
-      {'Y', true},
-      {'y', true},
-      {'e', true},
-      {'s', true},
-      {keys::Shift_Tab, false},
-      {'A', true},
-      {'B', true},
-      {'1', true},
-      {keys::Alt_E, false},
-      {'x', true},
+      {keys::Tab, true}, {keys::F10, false}, {'E', true},
+      {'n', true},       {'d', true},        {keys::Shift_Tab, false},
+      {'T', true},       {'a', true},        {'b', true},
+      {' ', true},       {'1', true},        {keys::Alt_E, false},
+  };
+  EXPECT_EQ(Keys_Read(driver), expected);
+}
+
+// Any range of strings names the keys: a vector of std::string, an array of C strings, a span.
+TEST(Test_Driver_Keys, KeysTakesAnyRangeOfNames) {
+  Test_Driver driver;
+  const std::vector<std::string> names = {"Home", "Ctrl-Y"};
+  const std::array<const char*, 2> more = {"Del", "PgDn"};
+  const std::vector<std::string> repeated(3, "Backspace");
+  driver.Keys(names).Keys(more).Keys(std::span(repeated).first(2));
+  const std::vector<Read_Key> expected = {
+      {keys::Home, false},      {25, true}, {keys::Del, false},
+      {keys::Page_Down, false}, {8, true},  {8, true},
   };
   EXPECT_EQ(Keys_Read(driver), expected);
 }
@@ -195,7 +213,7 @@ TEST(Test_Driver_Form, ThreeFieldsFilledAndSavedEndToEnd) {
   Test_Driver driver;
   Order order;
   // The slashes are the mask's: the cursor passes them by itself.
-  driver.Keys({"123199", "Tab", "42", "Tab", "Y", "F10"});
+  driver.Type("123199").Press("Tab").Type("42").Press("Tab").Type("Y").Press("F10");
   const Run_Outcome end = driver.Run([&] { Order_Form(order); });
 
   EXPECT_EQ(end.How, Run_Outcome::Returned) << Describe(end);
@@ -242,7 +260,7 @@ TEST(Test_Driver_Form, AValueOutOfRangeShowsTheRangeAndKeepsTheVariable) {
   Test_Driver driver;
   Order order;
   order.Copies = 7;
-  driver.Keys({"Tab", "Backspace", "999", "Tab"});
+  driver.Keys({"Tab", "Backspace"}).Type("999").Press("Tab");
   const Run_Outcome end = driver.Run([&] { Order_Form(order); });
 
   EXPECT_EQ(end.How, Run_Outcome::Script_Ran_Out) << "the message waits for a key";
@@ -324,7 +342,7 @@ TEST(Test_Driver_Run, TheProgramsExitComesBackWithItsCode) {
   {
     Test_Driver driver;
     Order order;
-    driver.Keys({"12", "Ctrl-Break"});
+    driver.Type("12").Press("Ctrl-Break");
     const Run_Outcome end = driver.Run([&] { Order_Form(order); });
     EXPECT_EQ(end.How, Run_Outcome::Program_Exit);
     EXPECT_EQ(end.Exit_Code, 255);
@@ -368,7 +386,7 @@ TEST(Test_Driver_Machine, TheDestructorPutsBackWhatWasThere) {
     EXPECT_EQ(pc::Installed_Machine(), &driver.Machine());
     EXPECT_EQ(Form.Last_Key, 0);
     Order order;
-    driver.Keys({"Tab", "5"});
+    driver.Press("Tab").Type("5");
     driver.Run([&] { Order_Form(order); });
     EXPECT_NE(driver.Row(3), std::string(80, ' '));
   }
@@ -379,7 +397,7 @@ TEST(Test_Driver_Machine, TheDestructorPutsBackWhatWasThere) {
     Test_Driver second;
     EXPECT_EQ(second.Screen(), Picture({})) << "each driver starts on a blank screen";
     Order order;
-    second.Keys({"Tab", "5", "F10"});
+    second.Press("Tab").Type("5").Press("F10");
     EXPECT_EQ(second.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
     EXPECT_EQ(order.Copies, 5);
   }

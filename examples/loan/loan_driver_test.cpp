@@ -1,5 +1,5 @@
 // The loan form tested as a user of the library tests a form: with the headless test driver
-// (Tabrino::driver), keys by name and as text, the form run, and the screen and the record
+// (Tabrino::driver), keys by name and text typed, the form run, and the screen and the record
 // read back. Expected payments are worked out by hand with the annuity formula.
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(Loan_Form_Driven, FilledInAndFinishedWithF10) {
   Test_Driver driver;
   driver.Set_Date(2026, 12, 22);
   // The rate's mask stands in for its point; Enter twice leaves the rate change at 0.
-  driver.Keys({"10000.00", "Enter", "6000", "Enter", "Enter", "5", "Enter", "F10"});
+  driver.Type("10000.00").Press("Enter").Type("6000").Keys({"Enter", "Enter"});
+  driver.Type("5").Keys({"Enter", "F10"});
   Loan_Record loan;
   bool finished = false;
   Run_Outcome end = driver.Run([&] { finished = Loan_Form(loan); });
@@ -36,7 +37,8 @@ TEST(Loan_Form_Driven, FilledInAndFinishedWithF10) {
 
 TEST(Loan_Form_Driven, TermOutOfRangeIsRefusedWithItsMessage) {
   Test_Driver driver;
-  driver.Keys({"1200", "Enter", "Enter", "Enter", "45"});  // full, the term moves on: refused
+  // Full, the term moves on by itself: refused.
+  driver.Type("1200").Keys({"Enter", "Enter", "Enter"}).Type("45");
   Loan_Record loan;
   Run_Outcome end = driver.Run([&] { Loan_Form(loan); });
   EXPECT_EQ(end.How, Run_Outcome::Script_Ran_Out) << Describe(end);
@@ -49,7 +51,7 @@ TEST(Loan_Form_Driven, TermOutOfRangeIsRefusedWithItsMessage) {
 
 TEST(Loan_Form_Driven, EscEndsWithoutStoring) {
   Test_Driver driver;
-  driver.Keys({"10000.00", "Esc"});
+  driver.Type("10000.00").Press("Esc");
   Loan_Record loan;
   bool finished = true;
   Run_Outcome end = driver.Run([&] { finished = Loan_Form(loan); });

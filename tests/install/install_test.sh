@@ -44,7 +44,7 @@ unexpected=$(cd "$scratch/prefix" && find . -type f | grep -v -x -E \
   -e '\./bin/tabrino' -e '\./share/man/man1/tabrino\.1(\.gz)?' \
   -e '\./include/tabrino/[a-z_0-9]+\.h' -e '\./lib[^/]*/libtabrino-[a-z]+\.(a|so[.0-9]*)' \
   -e '\./lib[^/]*/cmake/Tabrino/Tabrino(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake' \
-  -e '\./lib[^/]*/pkgconfig/tabrino-forms\.pc' || true)
+  -e '\./lib[^/]*/pkgconfig/tabrino-(forms|driver|virtual)\.pc' || true)
 [[ -z $unexpected ]] || fail "unexpected installed files: $unexpected"
 for file in include/tabrino/forms.h include/tabrino/screen.h include/tabrino/windows.h \
   include/tabrino/keys.h include/tabrino/pc.h include/tabrino/terminal_machine.h; do
@@ -53,4 +53,21 @@ done
 ls "$scratch"/prefix/lib*/libtabrino-forms.* >/dev/null 2>&1 || fail "libtabrino-forms not installed"
 ls "$scratch"/prefix/lib*/cmake/Tabrino/TabrinoConfig.cmake >/dev/null 2>&1 ||
   fail "the CMake package is not installed"
+
+# The pkg-config files: the test driver's takes the engine without the terminal back end, and
+# the in-memory back end's the platform library under it, each library before those it uses.
+export PKG_CONFIG_PATH
+PKG_CONFIG_PATH=$(echo "$scratch"/prefix/lib*/pkgconfig)
+for name in forms driver virtual; do
+  [[ $(pkg-config --modversion tabrino-$name) == [0-9]*.[0-9]*.[0-9]* ]] ||
+    fail "pkg-config does not know tabrino-$name"
+  include=$(pkg-config --cflags-only-I tabrino-$name | xargs)
+  [[ $include == -I* && $(realpath "${include#-I}") == $(realpath "$scratch/prefix/include") ]] ||
+    fail "tabrino-$name's include folder: $include"
+done
+libraries() { pkg-config --libs-only-l "tabrino-$1" | xargs; }
+[[ $(libraries virtual) == "-ltabrino-virtual -ltabrino-platform" ]] ||
+  fail "tabrino-virtual links: $(libraries virtual)"
+[[ $(libraries driver) == "-ltabrino-driver -ltabrino-forms -ltabrino-console -ltabrino-dates -ltabrino-text -ltabrino-virtual -ltabrino-platform" ]] ||
+  fail "tabrino-driver links: $(libraries driver)"
 echo "PASS (install)"

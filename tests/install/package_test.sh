@@ -1,5 +1,5 @@
 # cpack -G DEB builds tabrino-dev, the forms engine's headers, static libraries, CMake package
-# and pkg-config file; and a Debian package holding the program and its manual page, whose Depends
+# and pkg-config files; and a Debian package holding the program and its manual page, whose Depends
 # names exactly the packages of the shared libraries the program loads: once as dpkg-shlibdeps
 # finds them (where it is installed), once with the list the build writes for systems without it.
 #   bash package_test.sh BUILD_DIR
@@ -40,7 +40,8 @@ check_dev_package() {
   for path in ./usr/include/tabrino/forms.h ./usr/include/tabrino/terminal_machine.h \
     ./usr/lib/libtabrino-forms.a ./usr/lib/libtabrino-terminal.a \
     ./usr/lib/cmake/Tabrino/TabrinoConfig.cmake ./usr/lib/cmake/Tabrino/TabrinoConfigVersion.cmake \
-    ./usr/lib/pkgconfig/tabrino-forms.pc; do
+    ./usr/lib/pkgconfig/tabrino-forms.pc ./usr/lib/pkgconfig/tabrino-driver.pc \
+    ./usr/lib/pkgconfig/tabrino-virtual.pc; do
     grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the -dev package: $contents"
   done
   ! grep -q '^\./usr/bin/' <<<"$contents" || fail "$name: the -dev package holds a program"

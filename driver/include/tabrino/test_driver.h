@@ -2,14 +2,14 @@
 
 // The headless test driver: a whole form run without a terminal, for a test of it. The driver
 // installs a fresh in-memory machine and starts the engine on it; the test scripts keys by
-// name and as text, the mouse, the date and the free memory, runs its form code, and reads
-// back the screen (text and attributes), the cursor, the beeps and the printer bytes. How the
-// form ended comes back as a value: returned, the program's exit, a fatal engine error, or the
-// key script ran out. Plain C++: any test framework, or none, can use it.
+// name (Press, Keys) and as text (Type), the mouse, the date and the free memory, runs its form
+// code, and reads back the screen (text and attributes), the cursor, the beeps and the printer
+// bytes. How the form ended comes back as a value: returned, the program's exit, a fatal engine
+// error, or the key script ran out. Plain C++: any test framework, or none, can use it.
 //
 //   std::int16_t copies = 1;
 //   Test_Driver driver;                                  // a fresh machine, the engine started
-//   driver.Keys({"Backspace", "12", "F10"});             // the keys, then the run
+//   driver.Press("Backspace").Type("12").Press("F10");   // the keys, then the run
 //   Run_Outcome end = driver.Run([&] { Copies_Form(copies); });
 //   assert(end.How == Run_Outcome::Returned && copies == 12 && driver.Screen() == picture);
 //
@@ -18,10 +18,12 @@
 // tests make one driver after another in one process; what the console started on the
 // machine (display, keys, windows) stays as the driver's start left it.
 
+#include <concepts>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,16 +123,25 @@ class Test_Driver {
   Test_Driver(const Test_Driver&) = delete;
   Test_Driver& operator=(const Test_Driver&) = delete;
 
-  // --- Keys, each typed on its own after the ones before.
+  // --- Keys, each typed on its own after the ones before. Names and text are told apart by
+  // the call: Press and Keys take key names only, Type text only ("End" typed is three letters).
   Test_Driver& Press(std::string_view name);  // one key by name; throws Unknown_Key
   // UTF-8 text, character by character; one code page 437 does not have comes as the terminal
   // sends it (keys::Unfit_Character).
   Test_Driver& Type(std::string_view text);
-  // Key names and texts in order: an item that is a key name is pressed, others are typed.
-  // An item shaped like a key name but unknown ("Entr", "Alt-Tab", "F13": a capitalised word,
-  // F and a number, or a Shift-, Ctrl- or Alt- prefix) throws Unknown_Key; Type types such
-  // words.
-  Test_Driver& Keys(std::initializer_list<std::string_view> items);
+  // Keys by name, in order, from any range of strings. A word that names no key throws
+  // Unknown_Key before any key of the range is scripted.
+  Test_Driver& Keys(std::initializer_list<std::string_view> names);
+  template <typename Names>
+  requires requires(Names& names) {
+    { *std::begin(names) } -> std::convertible_to<std::string_view>;
+    std::end(names);
+  }
+  Test_Driver& Keys(Names&& names) {
+    std::vector<pc::Key_Press> keys;
+    for (auto&& name : names) keys.push_back(Key_Named(name));
+    return Script_Keys(keys);
+  }
 
   // --- The mouse, which the engine reads as a joystick around the cell where it puts the
   // pointer before each key (column 40, row 13): a move away by two rows or columns is an
@@ -159,12 +170,19 @@ class Test_Driver {
   const std::vector<pc::Sound_Event>& Sounds() const;
   std::size_t Beeps() const;  // the tones started
   const std::string& Printed() const;
+  // The screen as an SVG picture, for a test to keep or compare: every cell its character in a
+  // monospace font on its background, in the 16 colours of the PC (as a monochrome screen
+  // shows them in mode 7), and the cursor where it shows. The same screen gives the same bytes.
+  std::string Screen_Svg() const;
+  // Screen_Svg written to a file; throws std::runtime_error when it cannot be written.
+  void Write_Screen_Svg(const std::string& path) const;
 
   Driver_Machine& Machine() { return machine_; }
   const Driver_Machine& Machine() const { return machine_; }
 
  private:
   void Start(Driver_Options options);
+  Test_Driver& Script_Keys(const std::vector<pc::Key_Press>& keys);
 
   std::unique_ptr<Driver_Machine> owned_;
   Driver_Machine& machine_;
