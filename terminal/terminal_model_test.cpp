@@ -45,6 +45,10 @@ const Terminal_Type Types[] = {
     // Their entries pad nearly every code with delays ("$<5>"), which must never reach the screen.
     {"vt100", Colour_Depth::None},
     {"vt102", Colour_Depth::None},
+    // It wraps at once at the right edge, so the bottom right cell is pushed into place with an
+    // inserted character. (sun's and cons25's entries need what this libvterm lacks: sun has no
+    // bold, cons25 its own code for the default colours.)
+    {"ansi", Colour_Depth::Eight},
 };
 
 // REP (ESC [ n b) by its definition: the preceding character n times more. This libvterm leaves

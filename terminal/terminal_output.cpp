@@ -85,7 +85,7 @@ bool Output_Stalled() {
 }
 
 Terminal_Output::Terminal_Output(const Display_Profile& profile)
-    : cursor_control_(profile.Cursor), renderer_(Read_Renderer_Codes(profile.Depth)) {}
+    : cursor_control_(profile.Cursor), renderer_(Read_Renderer_Codes(profile, nullptr)) {}
 
 void Terminal_Output::Measure() {
   winsize size{};
