@@ -280,9 +280,17 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     std::array<Shown, Columns> Line;
     int Attribute, Row, Column;
     bool Pending;
+    int Character_Set;
+    bool Alternate_Enabled;
   };
   auto save = [&] {
-    State state{{}, attribute_, cursor_row_, cursor_column_, pending_wrap_};
+    State state{{},
+                attribute_,
+                cursor_row_,
+                cursor_column_,
+                pending_wrap_,
+                character_set_,
+                alternate_enabled_};
     std::copy_n(shown_.begin() + line * Columns, Columns, state.Line.begin());
     return state;
   };
@@ -292,6 +300,8 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     cursor_row_ = state.Row;
     cursor_column_ = state.Column;
     pending_wrap_ = state.Pending;
+    character_set_ = state.Character_Set;
+    alternate_enabled_ = state.Alternate_Enabled;
   };
   State before = save();
   std::string best;
@@ -315,6 +325,7 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
       penalty += 7;
     }
     if (attribute_ != after_in_order.Attribute) penalty += 5;
+    if (character_set_ != after_in_order.Character_Set) penalty += 3;
     if (by_look.size() + penalty < best_cost) {
       best_cost = by_look.size() + penalty;
       best = std::move(by_look);
