@@ -114,9 +114,9 @@ void Read_Movement_Codes(Renderer_Codes& codes, bool repeats) {
   codes.Erase_Below = terminfo::String("ed");
   codes.Erase_Takes_Background = terminfo::Flag("bce");
   codes.Wraps_Safely = terminfo::Flag("am") && terminfo::Flag("xenl");
-  codes.Wraps_At_Once = terminfo::Flag("am") && !terminfo::Flag("xenl");
-  codes.Margins_Off = terminfo::String("rmam");
-  codes.Margins_On = terminfo::String("smam");
+  // Where the entry can turn automatic margins off, the terminal back end does so for the run.
+  codes.Wraps_At_Once =
+      terminfo::Flag("am") && !terminfo::Flag("xenl") && terminfo::String("rmam").empty();
   codes.Insert_One = terminfo::String("ich1");
   if (codes.Insert_One.empty()) codes.Insert_One = terminfo::Format("ich", 1);
   codes.Insert_On = terminfo::String("smir");

@@ -77,7 +77,7 @@ char Alternate_Byte(std::string_view acsc, char letter) {
     if (acsc[at] != letter) continue;
     auto byte = static_cast<unsigned char>(acsc[at + 1]);
     bool control = byte < 0x20 || (byte >= 0x7F && byte < 0xA0);
-    return control ? 0 : acsc[at + 1];
+    return control ? '\0' : acsc[at + 1];
   }
   return 0;
 }
@@ -121,7 +121,7 @@ Glyph_Table Eight_Bit_Glyphs(locale_t locale, std::string_view acsc) {
     unsigned char own =
         point >= 0x20 && point < 0x7F ? static_cast<unsigned char>(point) : Locale_Byte(point);
     char letter = Line_Drawing_Letter(ch);
-    char alternate = letter != 0 ? Alternate_Byte(acsc, letter) : 0;
+    char alternate = letter != 0 ? Alternate_Byte(acsc, letter) : '\0';
     if (own != 0) {
       bytes = std::string(1, static_cast<char>(own));
     } else if (alternate != 0) {

@@ -459,16 +459,6 @@ bool Screen_Renderer::Is_Bottom_Right(int line, int column) const {
 void Screen_Renderer::Put_Bottom_Right(std::string& out, int line, int column) {
   int index = line * Columns + column;
   const Shown& cell = targets_[index];
-  if (!codes_.Margins_Off.empty() && !codes_.Margins_On.empty()) {
-    out += codes_.Margins_Off;
-    Send_Glyph(out, cell);
-    out += codes_.Margins_On;
-    shown_[index] = cell;
-    cursor_row_ = -1;
-    cursor_column_ = -1;
-    pending_wrap_ = false;
-    return;
-  }
   bool inserts =
       !codes_.Insert_One.empty() || (!codes_.Insert_On.empty() && !codes_.Insert_Off.empty());
   // Left alone: nothing writes it without scrolling.

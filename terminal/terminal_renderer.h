@@ -62,12 +62,11 @@ struct Renderer_Codes {
   // After the last column the next character goes to the start of the next row, and writing
   // the bottom right cell does not scroll (am and xenl).
   bool Wraps_Safely = false;
-  // After the last column the cursor goes to the next row at once (am without xenl), so that
-  // writing the bottom right cell scrolls the screen. It is written with automatic margins off
-  // (rmam, smam), or one column to the left and pushed into place with an inserted character
-  // (ich1 or ich, or insert mode with smir and rmir), as ncurses does; else left alone.
+  // After the last column the cursor goes to the next row at once (am without xenl, and no rmam
+  // to stop it), so that writing the bottom right cell scrolls the screen. The cell is written
+  // one column to the left and pushed into place with an inserted character (ich1 or ich, or
+  // insert mode with smir and rmir), as ncurses does; else it is left alone.
   bool Wraps_At_Once = false;
-  std::string Margins_Off, Margins_On;
   std::string Insert_One;
   std::string Insert_On, Insert_Off;
 };
@@ -85,6 +84,8 @@ class Screen_Renderer {
   std::string Cursor_Placement(int row, int column);
   // Whether the cell at (row, column), from 0, of text memory is on the terminal.
   bool Shows(int row, int column) const;
+  // Whether some characters go out in the terminal's alternate character set.
+  bool Uses_Alternate_Set() const { return uses_alternate_; }
 
   // The terminal shows nothing known, its attribute and cursor are unknown: the next update
   // sends everything.

@@ -187,7 +187,7 @@ class Wrapping_Terminal {
   std::vector<std::string> unknown_;
 };
 
-enum class Bottom_Right_Way : std::uint8_t { As_Entry, Margins_Off, Insert_Mode, Left_Alone };
+enum class Bottom_Right_Way : std::uint8_t { As_Entry, Insert_Mode, Left_Alone };
 
 struct Wrap_Case {
   const char* Term;
@@ -195,7 +195,7 @@ struct Wrap_Case {
 };
 
 void PrintTo(const Wrap_Case& c, std::ostream* out) {
-  const char* ways[] = {"as its entry says", "margins off", "insert mode", "nothing to write it"};
+  const char* ways[] = {"as its entry says", "insert mode", "nothing to write it"};
   *out << c.Term << ", " << ways[static_cast<int>(c.Way)];
 }
 
@@ -208,10 +208,7 @@ class Wrap_Model_Test : public ::testing::TestWithParam<Wrap_Case> {
     ASSERT_TRUE(codes.Wraps_At_Once);
     Bottom_Right_Way way = GetParam().Way;
     if (way != Bottom_Right_Way::As_Entry) codes.Insert_One.clear();
-    if (way == Bottom_Right_Way::Margins_Off) {
-      codes.Margins_Off = "\x1b[?7l";
-      codes.Margins_On = "\x1b[?7h";
-    } else if (way == Bottom_Right_Way::Insert_Mode) {
+    if (way == Bottom_Right_Way::Insert_Mode) {
       codes.Insert_On = "\x1b[4h";
       codes.Insert_Off = "\x1b[4l";
     }
@@ -309,12 +306,12 @@ TEST_P(Wrap_Model_Test, AFullScreenOfOneCharacterNeverScrolls) {
 
 const Wrap_Case Cases[] = {
     {"sun", Bottom_Right_Way::As_Entry},       {"ansi", Bottom_Right_Way::As_Entry},
-    {"cons25", Bottom_Right_Way::As_Entry},    {"sun", Bottom_Right_Way::Margins_Off},
+    {"cons25", Bottom_Right_Way::As_Entry},    {"sun", Bottom_Right_Way::Insert_Mode},
     {"cons25", Bottom_Right_Way::Insert_Mode}, {"ansi", Bottom_Right_Way::Left_Alone},
 };
 
 std::string Case_Name(const ::testing::TestParamInfo<Wrap_Case>& info) {
-  static const char* const suffixes[] = {"", "_margins_off", "_insert_mode", "_left_alone"};
+  static const char* const suffixes[] = {"", "_insert_mode", "_left_alone"};
   return std::string(info.param.Term) + suffixes[static_cast<int>(info.param.Way)];
 }
 
