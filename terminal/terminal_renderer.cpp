@@ -405,6 +405,7 @@ void Screen_Renderer::Move(std::string& out, int row, int column) {
   if (!codes_.Moves_In_Standout && attribute_ != plain_look_) {
     out += codes_.Reset;
     attribute_ = plain_look_;
+    if (codes_.Alternate_By_Sgr) character_set_ = -1;
   }
   out += Move_Code(row, column);
   cursor_row_ = row;

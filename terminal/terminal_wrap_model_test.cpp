@@ -4,6 +4,7 @@
 // terminal, must never scroll it, and must show text memory's characters in every cell.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,16 @@ namespace {
 // and the three entries define the codes they use; any other code is a fault of the test.
 class Wrapping_Terminal {
  public:
-  Wrapping_Terminal(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), U' ') {}
+  // Set to Latin-1, the terminal takes each byte as a character (80h to 9Fh are controls no
+  // code here may send), and in the PC font that SGR 11 chooses (and 10 or a reset leaves) as
+  // code page 437.
+  enum class Character_Set : std::uint8_t { Utf8, Latin1 };
+
+  Wrapping_Terminal(int rows, int columns, Character_Set set = Character_Set::Utf8)
+      : rows_(rows),
+        columns_(columns),
+        latin1_(set == Character_Set::Latin1),
+        cells_(static_cast<std::size_t>(rows * columns), U' ') {}
 
   void Feed(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -38,6 +47,10 @@ class Wrapping_Terminal {
         at = Escape(bytes, at);
       } else if (byte < 0x20) {
         Control(byte);
+        ++at;
+      } else if (latin1_) {
+        if (byte >= 0x80 && byte < 0xA0) Unknown("the C1 control " + std::to_string(byte));
+        Print(pc_font_ ? pc::Cp437_To_Unicode(byte) : char32_t{byte});
         ++at;
       } else {
         char32_t point = 0;
@@ -111,6 +124,11 @@ class Wrapping_Terminal {
         for (int i = 0; i < first; ++i) Print(last_);
         return;
       case 'm':
+        for (int number : n) {
+          if (number == 0 || number == 10) pc_font_ = false;
+          if (number == 11) pc_font_ = true;
+        }
+        return;
       case 'x':  // cons25's own colours
         return;
       case 'h':
@@ -177,6 +195,8 @@ class Wrapping_Terminal {
   }
 
   int rows_, columns_;
+  bool latin1_;
+  bool pc_font_ = false;
   std::vector<char32_t> cells_;
   int row_ = 0;
   int column_ = 0;
@@ -316,5 +336,76 @@ std::string Case_Name(const ::testing::TestParamInfo<Wrap_Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Wrap_Model_Test, ::testing::ValuesIn(Cases), Case_Name);
+
+// ansi's entry in a Latin-1 locale: its alternate set is the PC font, switched with SGR 11 and
+// left with SGR 10, which its reset (SGR 0;10) leaves too. Letters show in Latin-1, lines in
+// the PC font (double lines single, as the line drawing letters name them), the rest in ASCII;
+// and nothing scrolls.
+TEST(Wrap_Model_Latin1, AnsiDrawsLinesInThePcFontAndLettersInLatinOne) {
+  constexpr const char* Latin1_Locale = "en_US.ISO-8859-1";
+  locale_t latin1 = newlocale(LC_CTYPE_MASK, Latin1_Locale, locale_t{});
+  if (latin1 == locale_t{}) GTEST_SKIP() << Latin1_Locale << " is not installed";
+  freelocale(latin1);
+  std::string error;
+  ASSERT_TRUE(pc::terminfo::Load_Type("ansi", error)) << error;
+  pc::Display_Profile profile;
+  profile.Depth = pc::Colour_Depth::Eight;
+  pc::Renderer_Codes codes = pc::Read_Renderer_Codes(profile, Latin1_Locale);
+  ASSERT_TRUE(codes.Alternate_By_Sgr);
+  // The characters the PC font shows them as: lines by their shape, shades as the medium one,
+  // bullets as the square that ansi's entry names for them.
+  const char32_t drawn[][2] = {
+      {U'┌', U'┌'}, {U'╔', U'┌'}, {U'╒', U'┌'}, {U'╓', U'┌'}, {U'┐', U'┐'}, {U'╗', U'┐'},
+      {U'╕', U'┐'}, {U'╖', U'┐'}, {U'└', U'└'}, {U'╚', U'└'}, {U'╘', U'└'}, {U'╙', U'└'},
+      {U'┘', U'┘'}, {U'╝', U'┘'}, {U'╛', U'┘'}, {U'╜', U'┘'}, {U'─', U'─'}, {U'═', U'─'},
+      {U'│', U'│'}, {U'║', U'│'}, {U'├', U'├'}, {U'╠', U'├'}, {U'╞', U'├'}, {U'╟', U'├'},
+      {U'┤', U'┤'}, {U'╣', U'┤'}, {U'╡', U'┤'}, {U'╢', U'┤'}, {U'┴', U'┴'}, {U'╩', U'┴'},
+      {U'╧', U'┴'}, {U'╨', U'┴'}, {U'┬', U'┬'}, {U'╦', U'┬'}, {U'╤', U'┬'}, {U'╥', U'┬'},
+      {U'┼', U'┼'}, {U'╬', U'┼'}, {U'╪', U'┼'}, {U'╫', U'┼'}, {U'░', U'▒'}, {U'▒', U'▒'},
+      {U'▓', U'▒'}, {U'█', U'█'}, {U'π', U'π'}, {U'≤', U'≤'}, {U'≥', U'≥'}, {U'•', U'■'},
+      {U'∙', U'■'},
+  };
+
+  auto expected_at = [&](std::uint8_t ch, char32_t shown) {
+    char32_t point = pc::Cp437_To_Unicode(ch);
+    if (ch == 0) return U' ';
+    if ((point >= 0x20 && point < 0x7F) || (point >= 0xA0 && point <= 0xFF)) return point;
+    for (const auto& pair : drawn) {
+      if (pair[0] == point) return pair[1];
+    }
+    // Any printable ASCII character may stand in for the rest.
+    return shown > 0x20 && shown < 0x7F ? shown : char32_t{0xFFFD};
+  };
+  auto memory = std::make_unique<pc::Text_Memory>();
+  memory->fill(pc::Cell{0x20, 0x07});
+  Wrapping_Terminal terminal(25, 80, Wrapping_Terminal::Character_Set::Latin1);
+  pc::Screen_Renderer renderer(codes);
+  Bottom_Changes changes(11);
+  for (int step = 0; step < 30 && !::testing::Test::HasFailure(); ++step) {
+    if (step == 0) {
+      // Every character, in attributes that change every few cells; then lines whose attribute
+      // changes at every cell, bold and not, so that resets come between line characters.
+      for (int i = 0; i < 2000; ++i) {
+        const std::uint8_t attributes[] = {0x07, 0x1F, 0x4E, 0x70};
+        const std::uint8_t lines[] = {0xC4, 0xCD, 0xB3, 0xDB};
+        (*memory)[i] = i < 1280
+                           ? pc::Cell{static_cast<std::uint8_t>(i % 256), attributes[(i / 5) % 4]}
+                           : pc::Cell{lines[(i / 3) % 4], attributes[(i % 2) * 2 + 1]};
+      }
+    } else {
+      changes.Change(*memory);
+    }
+    terminal.Feed(renderer.Update(*memory, 25, 80));
+    EXPECT_EQ(terminal.Scrolls(), 0) << "step " << step;
+    ASSERT_TRUE(terminal.Unknown_Codes().empty())
+        << "step " << step << ": " << terminal.Unknown_Codes().front();
+    for (int i = 0; i < 2000; ++i) {
+      std::uint8_t ch = (*memory)[i].Ch;
+      char32_t shown = terminal.At(i / 80, i % 80);
+      ASSERT_EQ(shown, expected_at(ch, shown)) << "step " << step << ", row " << i / 80
+                                               << " column " << i % 80 << ", character " << int{ch};
+    }
+  }
+}
 
 }  // namespace

@@ -73,8 +73,10 @@ expect_exit_code 0
 stop_program
 
 if command -v screen >/dev/null; then
+  # Without autodetach, screen ends with its pane, and the program with it, should a check fail.
+  echo "autodetach off" >"$E2E_DIR/screenrc"
   for inside in "-T xterm-256color" "-T screen env TERM=xterm-256color"; do
-    start_program tmux-256color "env SCREENRC=/dev/null screen -q $inside"
+    start_program tmux-256color "env SCREENRC=$E2E_DIR/screenrc screen -q $inside"
     wait_for_text "$Key_Box"
     wait_for_text "All rights reserved."
     wait_for_idle "$(program_pid)"
