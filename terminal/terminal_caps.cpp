@@ -50,7 +50,8 @@ Display_Profile Choose_Display_Profile(const Terminal_Capabilities& caps) {
   }
   profile.Video_Mode = profile.Depth == Colour_Depth::None ? 7 : 3;
   profile.Cursor = caps.Has_Cursor_Styles ? Cursor_Control::Styles : Cursor_Control::Visibility;
-  profile.Mouse = caps.Has_Mouse;
+  profile.Mouse = caps.Has_Mouse && !caps.Inside_Gnu_Screen;
+  profile.Repeats = !caps.Inside_Gnu_Screen;
   return profile;
 }
 

@@ -16,6 +16,9 @@ struct Terminal_Capabilities {
   bool Has_Cursor_Styles = false;  // Ss and Se
   bool Has_Very_Visible = false;   // cvvis
   bool Has_Mouse = false;          // kmous or XM: xterm mouse reporting
+  // In a window of GNU screen (STY set), whatever TERM says: screen 4.09 has no REP, and while
+  // mouse reporting is on it holds a lone Esc back until the next key comes.
+  bool Inside_Gnu_Screen = false;
 };
 
 enum class Colour_Depth : std::uint8_t { Sixteen, Eight, None };
@@ -30,6 +33,7 @@ struct Display_Profile {
   std::uint8_t Video_Mode = 7;  // 7 monochrome, 3 colour text
   Cursor_Control Cursor = Cursor_Control::Visibility;
   bool Mouse = false;
+  bool Repeats = true;  // the entry's rep may be used
   bool operator==(const Display_Profile&) const = default;
 };
 

@@ -77,6 +77,23 @@ TEST(Choose_Display_Profile, FollowsColoursCursorStylesAndMouse) {
     EXPECT_EQ(profile.Video_Mode, c.Video_Mode);
     EXPECT_EQ(profile.Cursor, c.Cursor);
     EXPECT_EQ(profile.Mouse, c.Mouse);
+    EXPECT_TRUE(profile.Repeats);
+  }
+}
+
+// Inside GNU screen, whatever the entry claims, neither the mouse nor rep; the rest as outside.
+TEST(Choose_Display_Profile, InsideGnuScreenNeitherMouseNorRepeats) {
+  const pc::Terminal_Capabilities claims[] = {{256, true, true, true, true},
+                                              {8, true, false, false, false}};
+  for (pc::Terminal_Capabilities caps : claims) {
+    pc::Display_Profile outside = pc::Choose_Display_Profile(caps);
+    caps.Inside_Gnu_Screen = true;
+    pc::Display_Profile inside = pc::Choose_Display_Profile(caps);
+    EXPECT_FALSE(inside.Mouse);
+    EXPECT_FALSE(inside.Repeats);
+    inside.Mouse = outside.Mouse;
+    inside.Repeats = outside.Repeats;
+    EXPECT_EQ(inside, outside);
   }
 }
 

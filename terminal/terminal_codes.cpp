@@ -1,5 +1,7 @@
 #include "terminal_codes.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -29,7 +31,7 @@ std::string Without(std::string code, const std::string& part) {
 }
 
 void Read_Attribute_Codes(Renderer_Codes& codes, Colour_Depth depth) {
-  // sgr0 may also switch back to the normal character set, which nothing here ever leaves.
+  // sgr0 may also switch back to the normal character set, which the renderer keeps apart.
   codes.Reset = Without(terminfo::String("sgr0"), terminfo::String("rmacs"));
   codes.Bold = terminfo::String("bold");
   codes.Underline = terminfo::String("smul");
@@ -80,7 +82,7 @@ Two_Parameter_Code Remembered(Two_Parameter_Code fill) {
   };
 }
 
-void Read_Movement_Codes(Renderer_Codes& codes) {
+void Read_Movement_Codes(Renderer_Codes& codes, bool repeats) {
   codes.Move_To = Remembered([cup = terminfo::String("cup")](int row, int column) {
     return terminfo::Fill(cup, row, column);
   });
@@ -101,7 +103,7 @@ void Read_Movement_Codes(Renderer_Codes& codes) {
   // rep names the character and the whole count; used where it sends the character first and
   // then a code that repeats it.
   constexpr int Probe = 'x';
-  std::string rep = terminfo::String("rep");
+  std::string rep = repeats ? terminfo::String("rep") : std::string();
   std::string probe = rep.empty() ? std::string() : terminfo::Fill(rep, Probe, 3);
   if (probe.size() > 1 && probe[0] == Probe) {
     codes.Repeat_Last = [rep](int count) {
@@ -112,18 +114,55 @@ void Read_Movement_Codes(Renderer_Codes& codes) {
   codes.Erase_Below = terminfo::String("ed");
   codes.Erase_Takes_Background = terminfo::Flag("bce");
   codes.Wraps_Safely = terminfo::Flag("am") && terminfo::Flag("xenl");
+  // Where the entry can turn automatic margins off, the terminal back end does so for the run.
+  codes.Wraps_At_Once =
+      terminfo::Flag("am") && !terminfo::Flag("xenl") && terminfo::String("rmam").empty();
+  codes.Insert_One = terminfo::String("ich1");
+  if (codes.Insert_One.empty()) codes.Insert_One = terminfo::Format("ich", 1);
+  codes.Insert_On = terminfo::String("smir");
+  codes.Insert_Off = terminfo::String("rmir");
+}
+
+// One locale's character set, held for as long as the codes are read.
+using Locale_Handle = std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)>;
+
+Locale_Handle Open_Locale(const char* name) {
+  locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{});
+  if (locale == locale_t{}) locale = newlocale(LC_CTYPE_MASK, "C", locale_t{});
+  return {locale, freelocale};
+}
+
+void Read_Glyphs(Renderer_Codes& codes, const char* locale_name) {
+  Locale_Handle held = locale_name != nullptr
+                           ? Open_Locale(locale_name)
+                           : Locale_Handle(duplocale(uselocale(locale_t{})), freelocale);
+  locale_t locale = held.get();
+  if (locale == locale_t{} || Writes_Utf8(locale)) return;
+  codes.Alternate_On = terminfo::String("smacs");
+  codes.Alternate_Off = terminfo::String("rmacs");
+  codes.Alternate_Enable = terminfo::String("enacs");
+  bool alternate = !codes.Alternate_On.empty() && !codes.Alternate_Off.empty();
+  codes.Glyphs = Eight_Bit_Glyphs(locale, alternate ? terminfo::String("acsc") : std::string());
+  codes.Alternate_By_Sgr = Is_Sgr(codes.Alternate_On);
 }
 
 }  // namespace
 
-Renderer_Codes Read_Renderer_Codes(Colour_Depth depth) {
+Renderer_Codes Read_Renderer_Codes(const Display_Profile& profile, const char* locale_name) {
   Renderer_Codes codes;
   for (int attribute = 0; attribute < 256; ++attribute) {
-    codes.Looks[attribute] = Map_Attribute(static_cast<std::uint8_t>(attribute), depth);
+    codes.Looks[attribute] = Map_Attribute(static_cast<std::uint8_t>(attribute), profile.Depth);
   }
-  Read_Attribute_Codes(codes, depth);
-  Read_Movement_Codes(codes);
+  Read_Attribute_Codes(codes, profile.Depth);
+  Read_Movement_Codes(codes, profile.Repeats);
+  Read_Glyphs(codes, locale_name);
   return codes;
+}
+
+Renderer_Codes Read_Renderer_Codes(Colour_Depth depth) {
+  Display_Profile profile;
+  profile.Depth = depth;
+  return Read_Renderer_Codes(profile, nullptr);
 }
 
 }  // namespace pc

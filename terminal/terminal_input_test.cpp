@@ -143,10 +143,14 @@ TEST_F(Terminal_Input, MouseStaysOffInsideGnuScreen) {
     const char* Session;  // STY, null for none
     bool Mouse;
   };
+  // Inside screen whatever TERM says, as a window's TERM may be set to anything.
   const Case cases[] = {{"screen", "1234.pts-0.host", false},
                         {"screen-256color", "1234.pts-0.host", false},
                         {"screen", nullptr, true},
-                        {"xterm-256color", "1234.pts-0.host", true}};
+                        {"xterm-256color", "1234.pts-0.host", false},
+                        {"tmux-256color", "1234.pts-0.host", false},
+                        {"xterm-256color", "", true},
+                        {"xterm-256color", nullptr, true}};
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {

@@ -42,13 +42,10 @@ constexpr int Most_Reads_Waiting = 64;
 constexpr std::string_view Mouse_On = "\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view Mouse_Off = "\x1b[?1006l\x1b[?1003l";
 
-// GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes: there
-// the mouse stays off, so that Esc acts when it is pressed. Its windows have STY set.
+// Its windows have STY set, whatever TERM is set to inside them.
 bool Inside_Gnu_Screen() {
   const char* session = std::getenv("STY");
-  const char* term = std::getenv("TERM");
-  return session != nullptr && *session != '\0' && term != nullptr &&
-         std::string_view(term).starts_with("screen");
+  return session != nullptr && *session != '\0';
 }
 
 Terminal_Capabilities Read_Capabilities() {
@@ -57,8 +54,8 @@ Terminal_Capabilities Read_Capabilities() {
   caps.Has_Ansi_Colours = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
   caps.Has_Cursor_Styles = !terminfo::String("Ss").empty() && !terminfo::String("Se").empty();
   caps.Has_Very_Visible = !terminfo::String("cvvis").empty();
-  caps.Has_Mouse = (!terminfo::String("kmous").empty() || !terminfo::String("XM").empty()) &&
-                   !Inside_Gnu_Screen();
+  caps.Has_Mouse = !terminfo::String("kmous").empty() || !terminfo::String("XM").empty();
+  caps.Inside_Gnu_Screen = Inside_Gnu_Screen();
   return caps;
 }
 

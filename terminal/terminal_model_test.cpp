@@ -4,6 +4,7 @@
 // (attributes kept between updates, repeats, erases, the wrap at the right edge, skipped cells).
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -45,6 +46,10 @@ const Terminal_Type Types[] = {
     // Their entries pad nearly every code with delays ("$<5>"), which must never reach the screen.
     {"vt100", Colour_Depth::None},
     {"vt102", Colour_Depth::None},
+    // It wraps at once at the right edge, so the bottom right cell is pushed into place with an
+    // inserted character. (sun's and cons25's entries need what this libvterm lacks: sun has no
+    // bold, cons25 its own code for the default colours.)
+    {"ansi", Colour_Depth::Eight},
 };
 
 // REP (ESC [ n b) by its definition: the preceding character n times more. This libvterm leaves
@@ -170,9 +175,12 @@ class Terminal_Model_Test : public ::testing::TestWithParam<Terminal_Type> {
 
   // What text memory's cell should look like on this terminal.
   std::string Expected(pc::Cell cell) const {
+    return Expected(cell, pc::Cp437_To_Unicode(cell.Ch));
+  }
+  // The same for a terminal that shows the cell's character as `ch`.
+  std::string Expected(pc::Cell cell, char32_t ch) const {
     Terminal_Attributes look = pc::Map_Attribute(cell.Attr, GetParam().Depth);
     look.Blink = look.Blink && has_blink;
-    char32_t ch = pc::Cp437_To_Unicode(cell.Ch);
     if (look.Invisible && !has_invisible) {
       look.Invisible = false;
       ch = U' ';
@@ -394,6 +402,134 @@ TEST_P(Terminal_Model_Test, RandomSizesForgettingAndClearingShowWhatFits) {
     }
   }
 }
+
+// A terminal set to Latin-1: each byte from A0h is its Latin-1 character, each from 80h to 9Fh
+// a C1 control, as ESC and the byte 40h lower. (This libvterm reads ISO 8859 only as ASCII, so
+// the bytes go to it in UTF-8, which shows the same.)
+std::string Latin1_As_Terminal_Reads(const std::string& bytes) {
+  std::string out;
+  for (char byte : bytes) {
+    auto code = static_cast<unsigned char>(byte);
+    if (code >= 0xA0) {
+      pc::Append_Utf8(out, code);
+    } else if (code >= 0x80) {
+      out += '\x1b';
+      out += static_cast<char>(code - 0x40);
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
+
+// What the line drawing set of VT100 (and of xterm) shows for code page 437's lines and
+// shades, double lines drawn single, and for the signs it has that Latin-1 lacks (this libvterm
+// draws less-or-equal and greater-or-equal slanted).
+const char* const Drawn_By_Line_Set[][2] = {
+    {"┌", "┌"}, {"╔", "┌"}, {"╒", "┌"}, {"╓", "┌"}, {"┐", "┐"}, {"╗", "┐"}, {"╕", "┐"},
+    {"╖", "┐"}, {"└", "└"}, {"╚", "└"}, {"╘", "└"}, {"╙", "└"}, {"┘", "┘"}, {"╝", "┘"},
+    {"╛", "┘"}, {"╜", "┘"}, {"─", "─"}, {"═", "─"}, {"│", "│"}, {"║", "│"}, {"├", "├"},
+    {"╠", "├"}, {"╞", "├"}, {"╟", "├"}, {"┤", "┤"}, {"╣", "┤"}, {"╡", "┤"}, {"╢", "┤"},
+    {"┴", "┴"}, {"╩", "┴"}, {"╧", "┴"}, {"╨", "┴"}, {"┬", "┬"}, {"╦", "┬"}, {"╤", "┬"},
+    {"╥", "┬"}, {"┼", "┼"}, {"╬", "┼"}, {"╪", "┼"}, {"╫", "┼"}, {"░", "▒"}, {"▒", "▒"},
+    {"▓", "▒"}, {"π", "π"}, {"≤", "⩽"}, {"≥", "⩾"}, {"♦", "◆"}, {"•", "·"}, {"∙", "·"},
+};
+
+// The character a Latin-1 terminal shows for a code page 437 character; 0 where any printable
+// ASCII character may stand in.
+char32_t Latin1_Shows(std::uint8_t ch) {
+  char32_t point = pc::Cp437_To_Unicode(ch);
+  if (ch == 0) return U' ';
+  if ((point >= 0x20 && point < 0x7F) || (point >= 0xA0 && point <= 0xFF)) return point;
+  for (const auto& drawn : Drawn_By_Line_Set) {
+    std::size_t at = 0;
+    char32_t from = 0;
+    char32_t to = 0;
+    pc::Next_Utf8(drawn[0], at, from);
+    at = 0;
+    pc::Next_Utf8(drawn[1], at, to);
+    if (from == point) return to;
+  }
+  return 0;
+}
+
+class Latin1_Model_Test : public Terminal_Model_Test {
+ protected:
+  void SetUp() override {
+    Terminal_Model_Test::SetUp();
+    locale_t latin1 = newlocale(LC_CTYPE_MASK, Latin1_Locale, locale_t{});
+    if (latin1 == locale_t{}) GTEST_SKIP() << Latin1_Locale << " is not installed";
+    freelocale(latin1);
+    pc::Display_Profile profile;
+    profile.Depth = GetParam().Depth;
+    codes = pc::Read_Renderer_Codes(profile, Latin1_Locale);
+  }
+
+  void Feed(Model& model, const std::string& bytes) {
+    for (char byte : bytes) {
+      auto code = static_cast<unsigned char>(byte);
+      ASSERT_FALSE(code >= 0x80 && code < 0xA0) << "a C1 control " << int{code} << " sent";
+    }
+    model.Feed(Latin1_As_Terminal_Reads(bytes));
+  }
+
+  // Cell for cell as text memory in Latin-1, with its colours and attributes.
+  void Expect_Shows_Memory_In_Latin1(const Model& model, const std::string& when) {
+    int failures = 0;
+    for (int row = 0; row < 25 && failures < 5; ++row) {
+      for (int column = 0; column < 80 && failures < 5; ++column) {
+        pc::Cell cell = (*memory)[row * 80 + column];
+        char32_t wanted = Latin1_Shows(cell.Ch);
+        char32_t shown = model.Cell(row, column).chars[0];
+        bool stand_in = wanted == 0 && shown > 0x20 && shown < 0x7F;
+        std::string expected = Expected(cell, stand_in ? shown : wanted);
+        if (Shown_At(model, row, column) == expected) continue;
+        ++failures;
+        ADD_FAILURE() << GetParam().Name << ", " << when << ": row " << row << " column " << column
+                      << " shows " << Shown_At(model, row, column) << ", expected " << expected
+                      << " for character " << int{cell.Ch};
+      }
+    }
+  }
+
+  static constexpr const char* Latin1_Locale = "en_US.ISO-8859-1";
+};
+
+TEST_P(Latin1_Model_Test, EveryCharacterShowsInLatinOneAndLinesInTheLineSet) {
+  Model model(25, 80);
+  pc::Screen_Renderer renderer(codes);
+  // The whole character set in three attributes, then screens of lines, letters and shades.
+  for (int ch = 0; ch < 256; ++ch) {
+    std::uint8_t attributes[] = {0x07, 0x1F, 0x70};
+    (*memory)[ch] = pc::Cell{static_cast<std::uint8_t>(ch), attributes[(ch / 7) % 3]};
+  }
+  Feed(model, renderer.Update(*memory, 25, 80));
+  Expect_Shows_Memory_In_Latin1(model, "every character");
+  Screen_Maker maker(3);
+  for (int step = 0; step < 40 && !HasFailure(); ++step) {
+    for (int changes = maker.Below(4); changes >= 0; --changes) maker.Change(*memory);
+    std::string out = renderer.Update(*memory, 25, 80);
+    Feed(model, out);
+    Expect_Shows_Memory_In_Latin1(model, "step " + std::to_string(step));
+    // Between updates the terminal is in its normal set: what writes next writes letters.
+    std::size_t on = out.rfind(codes.Alternate_On);
+    if (on != std::string::npos) {
+      EXPECT_NE(out.find(codes.Alternate_Off, on + codes.Alternate_On.size()), std::string::npos)
+          << "step " << step << " ends in the line drawing set";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Latin1_Model_Test,
+                         ::testing::Values(Terminal_Type{"xterm-256color", Colour_Depth::Sixteen},
+                                           Terminal_Type{"vt100", Colour_Depth::None}),
+                         [](const auto& type) {
+                           std::string name = type.param.Name;
+                           for (char& ch : name) {
+                             if (ch == '-') ch = '_';
+                           }
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Terminal_Model_Test, ::testing::ValuesIn(Types),
                          [](const auto& type) {

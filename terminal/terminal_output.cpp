@@ -85,7 +85,10 @@ bool Output_Stalled() {
 }
 
 Terminal_Output::Terminal_Output(const Display_Profile& profile)
-    : cursor_control_(profile.Cursor), renderer_(Read_Renderer_Codes(profile.Depth)) {}
+    : cursor_control_(profile.Cursor), renderer_(Read_Renderer_Codes(profile, nullptr)) {
+  // A frame cut short by a signal may leave the terminal drawing lines for letters.
+  if (renderer_.Uses_Alternate_Set()) restore::Push_Undo(Output_Fd, terminfo::String("rmacs"));
+}
 
 void Terminal_Output::Measure() {
   winsize size{};

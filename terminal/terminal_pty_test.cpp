@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -70,8 +71,10 @@ class Terminal_On_Pty : public ::testing::Test {
   }
 
   // Runs `program` in a child whose standard input and output are the pseudo-terminal, with
-  // the terminal type `term`; it must end the process itself.
-  static Pty_Run Run(const char* term, const std::function<void(pc::Machine&)>& program) {
+  // the terminal type `term` (and LC_ALL set to `locale` where given); it must end the process
+  // itself.
+  static Pty_Run Run(const char* term, const std::function<void(pc::Machine&)>& program,
+                     const char* locale = nullptr) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -80,7 +83,7 @@ class Terminal_On_Pty : public ::testing::Test {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return run;
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) Run_Child(master, slave, term, program);
+    if (child == 0) Run_Child(master, slave, term, program, locale);
     close(slave);
     run.Output = Read_Until_Closed(master);
     close(master);
@@ -138,7 +141,8 @@ class Terminal_On_Pty : public ::testing::Test {
 
  private:
   [[noreturn]] static void Run_Child(int master, int slave, const char* term,
-                                     const std::function<void(pc::Machine&)>& program) {
+                                     const std::function<void(pc::Machine&)>& program,
+                                     const char* locale) {
     alarm(10);
     keyboard_ = master;
     dup2(slave, STDIN_FILENO);
@@ -146,6 +150,7 @@ class Terminal_On_Pty : public ::testing::Test {
     close(slave);
     setenv("TERM", term, 1);
     setenv("TERMINFO", terminfo_dir_.c_str(), 1);
+    if (locale != nullptr) setenv("LC_ALL", locale, 1);
     std::string error;
     auto machine = pc::Open_Terminal_Machine(error);
     if (!machine) _exit(250);
@@ -288,6 +293,40 @@ TEST_F(Terminal_On_Pty, RefusedWriteLeadsToAWholeRedraw) {
   ASSERT_NE(clear, std::string::npos) << "starts over from a cleared screen: " << redraw;
   EXPECT_NE(redraw.find("FIRST", clear), std::string::npos) << redraw;
   EXPECT_NE(redraw.find("SECOND", clear), std::string::npos) << redraw;
+}
+
+// In a Latin-1 locale the screen goes out in Latin-1: "ä" as its byte, the lines in the line
+// drawing set, never a byte that a Latin-1 terminal takes for a C1 control (UTF-8's 90h and
+// 9Bh are DCS and CSI there); and the terminal is back in its normal set between frames and at
+// the end.
+TEST_F(Terminal_On_Pty, ALatinOneLocaleGetsLatinOneAndTheLineDrawingSet) {
+  constexpr const char* Latin1_Locale = "en_US.ISO-8859-1";
+  locale_t latin1 = newlocale(LC_CTYPE_MASK, Latin1_Locale, locale_t{});
+  if (latin1 == locale_t{}) GTEST_SKIP() << Latin1_Locale << " is not installed";
+  freelocale(latin1);
+  const Pty_Run run = Run(
+      "xterm-256color",
+      [](pc::Machine& machine) {
+        const std::uint8_t text[] = {0x84, 0xC9, 0xCD, 0xBB, 0xB0, 0xDB, 'x'};  // ä╔═╗░█x
+        for (std::size_t i = 0; i < sizeof text; ++i) {
+          machine.Visible_Memory()[2 * pc::Columns + 10 + i].Ch = text[i];
+        }
+        machine.Key_Available();
+        Mark("<shown>");
+        machine.Exit(0);
+      },
+      Latin1_Locale);
+  ASSERT_TRUE(Exited_With(run, 0)) << "status " << run.Status;
+  for (char byte : run.Output) {
+    auto code = static_cast<unsigned char>(byte);
+    ASSERT_FALSE(code >= 0x80 && code < 0xA0) << "byte " << int{code} << " sent";
+  }
+  const std::string shown = Between(run.Output, "", "<shown>");
+  // ä, then the line drawing set for the top left, the line, the top right and the shade, back
+  // to the normal set for the block's stand-in and the letter.
+  EXPECT_TRUE(Contains(shown, "\xE4\x1b(0lqka\x1b(B#x")) << testing::PrintToString(shown);
+  const std::string end = Between(run.Output, "<shown>", "");
+  EXPECT_TRUE(Contains(end, "\x1b(B")) << "the normal set at the end: " << end;
 }
 
 }  // namespace

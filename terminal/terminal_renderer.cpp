@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include <tabrino/cp437.h>
-
 #include "attribute_change.h"
 
 namespace tabrino {
@@ -22,10 +20,11 @@ bool Repeatable(std::uint8_t ch) {
 
 }  // namespace
 
-Screen_Renderer::Screen_Renderer(const Renderer_Codes& codes) : codes_(codes) {
-  for (int ch = 0; ch < 256; ++ch) {
-    Append_Utf8(glyphs_[ch], Cp437_To_Unicode(static_cast<std::uint8_t>(ch)));
-  }
+Screen_Renderer::Screen_Renderer(const Renderer_Codes& codes)
+    : codes_(codes),
+      glyphs_(codes.Glyphs.Bytes),
+      alternate_(codes.Glyphs.Alternate),
+      uses_alternate_(codes.Glyphs.Alternate.any()) {
   plain_look_ = Look_Of(Terminal_Attributes{});
   Terminal_Attributes reverse;
   reverse.Reverse = true;
@@ -74,6 +73,8 @@ void Screen_Renderer::Forget() {
   cursor_row_ = -1;
   cursor_column_ = -1;
   pending_wrap_ = false;
+  character_set_ = -1;
+  alternate_enabled_ = false;
 }
 
 void Screen_Renderer::Cleared(int terminal_rows, int terminal_columns) {
@@ -83,6 +84,9 @@ void Screen_Renderer::Cleared(int terminal_rows, int terminal_columns) {
   cursor_row_ = 0;
   cursor_column_ = 0;
   pending_wrap_ = false;
+  // The clear may have switched character sets, or not.
+  character_set_ = -1;
+  alternate_enabled_ = false;
 }
 
 void Screen_Renderer::Lay_Out(int terminal_rows, int terminal_columns) {
@@ -144,6 +148,8 @@ std::string Screen_Renderer::Update(const Text_Memory& memory, int terminal_rows
   erased_below_ = false;
   for (int line = 0; line < memory_rows_; ++line) Draw_Line(out, line);
   if (notice_row_ >= 0) Draw_Line(out, Notice_Line);
+  // Whatever writes next (an error report, the shell) writes letters, not lines.
+  if (character_set_ == 1) Select_Character_Set(out, false);
   return out;
 }
 
@@ -274,9 +280,17 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     std::array<Shown, Columns> Line;
     int Attribute, Row, Column;
     bool Pending;
+    int Character_Set;
+    bool Alternate_Enabled;
   };
   auto save = [&] {
-    State state{{}, attribute_, cursor_row_, cursor_column_, pending_wrap_};
+    State state{{},
+                attribute_,
+                cursor_row_,
+                cursor_column_,
+                pending_wrap_,
+                character_set_,
+                alternate_enabled_};
     std::copy_n(shown_.begin() + line * Columns, Columns, state.Line.begin());
     return state;
   };
@@ -286,6 +300,8 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     cursor_row_ = state.Row;
     cursor_column_ = state.Column;
     pending_wrap_ = state.Pending;
+    character_set_ = state.Character_Set;
+    alternate_enabled_ = state.Alternate_Enabled;
   };
   State before = save();
   std::string best;
@@ -309,6 +325,7 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
       penalty += 7;
     }
     if (attribute_ != after_in_order.Attribute) penalty += 5;
+    if (character_set_ != after_in_order.Character_Set) penalty += 3;
     if (by_look.size() + penalty < best_cost) {
       best_cost = by_look.size() + penalty;
       best = std::move(by_look);
@@ -336,7 +353,8 @@ void Screen_Renderer::Send_Cells(std::string& out, int line, int first, int end,
     if (codes_.Repeat_Last && Repeatable(targets[column].Ch)) {
       int run = 1;
       int changed = 1;
-      while (column + run < end && Same(targets[column + run], targets[column])) {
+      while (column + run < end && Same(targets[column + run], targets[column]) &&
+             !Is_Bottom_Right(line, column + run)) {
         changed += Same(targets[column + run], shown[column + run]) ? 0 : 1;
         ++run;
       }
@@ -371,7 +389,7 @@ void Screen_Renderer::Go_To(std::string& out, int line, int column) {
     int between = from;
     // Only cells the terminal shows already, and in the current attribute.
     while (between < column && bytes <= move && Same(targets[between], shown[between]) &&
-           Fits_Attribute(targets[between])) {
+           Fits_Attribute(targets[between]) && Fits_Character_Set(targets[between].Ch)) {
       bytes += glyphs_[targets[between].Ch].size();
       ++between;
     }
@@ -387,6 +405,7 @@ void Screen_Renderer::Move(std::string& out, int row, int column) {
   if (!codes_.Moves_In_Standout && attribute_ != plain_look_) {
     out += codes_.Reset;
     attribute_ = plain_look_;
+    if (codes_.Alternate_By_Sgr) character_set_ = -1;
   }
   out += Move_Code(row, column);
   cursor_row_ = row;
@@ -408,9 +427,12 @@ std::string Screen_Renderer::Move_Code(int row, int column) const {
 
 // Sends the cell at the cursor, `count` times over; the cursor stands after it.
 void Screen_Renderer::Put(std::string& out, int line, int column, int count) {
+  if (Is_Bottom_Right(line, column)) {
+    Put_Bottom_Right(out, line, column);
+    return;
+  }
   const Shown& cell = targets_[line * Columns + column];
-  if (!Fits_Attribute(cell)) Select_Look(out, cell.Look);
-  out += glyphs_[cell.Ch];
+  Send_Glyph(out, cell);
   if (count > 1) out += codes_.Repeat_Last(count - 1);
   std::fill_n(shown_.begin() + line * Columns + column, count, cell);
   int next = column + count;
@@ -429,6 +451,61 @@ void Screen_Renderer::Put(std::string& out, int line, int column, int count) {
   }
 }
 
+// Only where writing the cell would scroll the screen.
+bool Screen_Renderer::Is_Bottom_Right(int line, int column) const {
+  return codes_.Wraps_At_Once && Terminal_Row(line) == terminal_rows_ - 1 &&
+         column == terminal_columns_ - 1;
+}
+
+void Screen_Renderer::Put_Bottom_Right(std::string& out, int line, int column) {
+  int index = line * Columns + column;
+  const Shown& cell = targets_[index];
+  bool inserts =
+      !codes_.Insert_One.empty() || (!codes_.Insert_On.empty() && !codes_.Insert_Off.empty());
+  // Left alone: nothing writes it without scrolling.
+  shown_[index] = cell;
+  if (!inserts || column == 0) return;
+  // Written one column to the left, then pushed into place by the character that belongs there.
+  int row = Terminal_Row(line);
+  Move(out, row, column - 1);
+  Send_Glyph(out, cell);
+  Move(out, row, column - 1);
+  const Shown& left = targets_[index - 1];
+  if (!codes_.Insert_One.empty()) {
+    out += codes_.Insert_One;
+    Send_Glyph(out, left);
+  } else {
+    out += codes_.Insert_On;
+    Send_Glyph(out, left);
+    out += codes_.Insert_Off;
+  }
+  shown_[index - 1] = left;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  pending_wrap_ = false;
+}
+
+void Screen_Renderer::Send_Glyph(std::string& out, const Shown& cell) {
+  if (!Fits_Attribute(cell)) Select_Look(out, cell.Look);
+  if (uses_alternate_) Select_Character_Set(out, alternate_[cell.Ch]);
+  out += glyphs_[cell.Ch];
+}
+
+void Screen_Renderer::Select_Character_Set(std::string& out, bool alternate) {
+  int wanted = alternate ? 1 : 0;
+  if (character_set_ == wanted) return;
+  if (alternate && !alternate_enabled_) {
+    out += codes_.Alternate_Enable;
+    alternate_enabled_ = true;
+  }
+  out += alternate ? codes_.Alternate_On : codes_.Alternate_Off;
+  character_set_ = wanted;
+}
+
+bool Screen_Renderer::Fits_Character_Set(std::uint8_t ch) const {
+  return !uses_alternate_ || character_set_ == (alternate_[ch] ? 1 : 0);
+}
+
 void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {
   std::fill(shown_.begin() + line * Columns + from, shown_.begin() + line * Columns + end,
             Shown{Blank, look});
@@ -437,8 +514,10 @@ void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {
 void Screen_Renderer::Select_Look(std::string& out, Look_Id look) {
   if (attribute_ == look) return;
   bool known = attribute_ >= 0;
-  out += Attribute_Change(codes_, known ? std::optional(looks_[attribute_]) : std::nullopt,
-                          looks_[look]);
+  std::string change = Attribute_Change(
+      codes_, known ? std::optional(looks_[attribute_]) : std::nullopt, looks_[look]);
+  if (codes_.Alternate_By_Sgr && !change.empty()) character_set_ = -1;
+  out += change;
   attribute_ = look;
 }
 

@@ -5,6 +5,7 @@
 // where its cursor stands) from one update to the next and gives back the bytes to send.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <tabrino/pc.h>
 
 #include "terminal_caps.h"
+#include "terminal_glyphs.h"
 
 namespace tabrino {
 inline namespace pc {
@@ -22,7 +24,15 @@ inline namespace pc {
 struct Renderer_Codes {
   // How each PC attribute is to look.
   std::array<Terminal_Attributes, 256> Looks{};
-  // Turns every attribute off (without switching character sets).
+  // Each code page 437 character as the terminal takes it.
+  Glyph_Table Glyphs = Utf8_Glyphs();
+  // Into and out of the alternate character set (smacs, rmacs), and what makes it the line
+  // drawing set (enacs), sent before it is first used.
+  std::string Alternate_On, Alternate_Off, Alternate_Enable;
+  // The alternate set is an attribute of SGR, which a reset turns off.
+  bool Alternate_By_Sgr = false;
+
+  // Turns every attribute off (without switching character sets, where the terminal can).
   std::string Reset;
   std::string Bold, Underline, Reverse, Blink, Invisible;
   // Turn one attribute off; without them only Reset does.
@@ -52,6 +62,13 @@ struct Renderer_Codes {
   // After the last column the next character goes to the start of the next row, and writing
   // the bottom right cell does not scroll (am and xenl).
   bool Wraps_Safely = false;
+  // After the last column the cursor goes to the next row at once (am without xenl, and no rmam
+  // to stop it), so that writing the bottom right cell scrolls the screen. The cell is written
+  // one column to the left and pushed into place with an inserted character (ich1 or ich, or
+  // insert mode with smir and rmir), as ncurses does; else it is left alone.
+  bool Wraps_At_Once = false;
+  std::string Insert_One;
+  std::string Insert_On, Insert_Off;
 };
 
 class Screen_Renderer {
@@ -67,6 +84,8 @@ class Screen_Renderer {
   std::string Cursor_Placement(int row, int column);
   // Whether the cell at (row, column), from 0, of text memory is on the terminal.
   bool Shows(int row, int column) const;
+  // Whether some characters go out in the terminal's alternate character set.
+  bool Uses_Alternate_Set() const { return uses_alternate_; }
 
   // The terminal shows nothing known, its attribute and cursor are unknown: the next update
   // sends everything.
@@ -114,12 +133,19 @@ class Screen_Renderer {
   void Go_To(std::string& out, int line, int column);
   void Move(std::string& out, int row, int column);
   void Put(std::string& out, int line, int column, int count);
+  bool Is_Bottom_Right(int line, int column) const;
+  void Put_Bottom_Right(std::string& out, int line, int column);
+  void Send_Glyph(std::string& out, const Shown& cell);
+  void Select_Character_Set(std::string& out, bool alternate);
+  bool Fits_Character_Set(std::uint8_t ch) const;
   void Select_Look(std::string& out, Look_Id look);
   std::string Move_Code(int row, int column) const;
   void Mark_Erased(int line, int from, int end, Look_Id look);
 
   Renderer_Codes codes_;
-  std::array<std::string, 256> glyphs_;     // each character in UTF-8
+  std::array<std::string, 256> glyphs_;  // each character as the terminal takes it
+  std::bitset<256> alternate_;           // sent in the alternate character set
+  bool uses_alternate_ = false;
   std::vector<Terminal_Attributes> looks_;  // what the terminal can show of each look
   // Looks whose blanks show alike (the same colour and flags that show on a blank) have the
   // same blank key.
@@ -142,6 +168,10 @@ class Screen_Renderer {
   int cursor_row_ = -1;
   int cursor_column_ = -1;
   bool pending_wrap_ = false;
+  // The character set in use: -1 unknown, 0 the normal one, 1 the alternate one; and whether
+  // the alternate one has been made the line drawing set.
+  int character_set_ = -1;
+  bool alternate_enabled_ = false;
   bool erased_below_ = false;  // in this update
   bool notice_wanted_ = true;
 };
