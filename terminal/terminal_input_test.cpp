@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +51,20 @@ class Terminal_Input : public ::testing::Test {
     return machine;
   }
   // Sends `input` as the terminal would while the program only tests for keys, reading none,
-  // until all of it has been taken in.
+  // until all of it has been taken in. The tests go on until the writer is through: a fixed
+  // number of them may end first on a loaded machine, and the writer would wait for ever on a
+  // full terminal buffer that nobody reads.
   void Type_Ahead(pc::Machine& machine, const std::string& input) const {
+    std::atomic<bool> written_all{false};
     std::thread writer([&] {
       for (std::string_view rest = input; !rest.empty();) {
         ssize_t written = write(master, rest.data(), rest.size());
         if (written <= 0) _exit(252);
         rest.remove_prefix(static_cast<std::size_t>(written));
       }
+      written_all = true;
     });
-    for (int calls = 0; calls < 100; ++calls) machine.Key_Available();
+    while (!written_all) machine.Key_Available();
     writer.join();
     pollfd in{STDIN_FILENO, POLLIN, 0};
     while (poll(&in, 1, 50) > 0) machine.Key_Available();
