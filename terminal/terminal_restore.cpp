@@ -63,6 +63,16 @@ constexpr long Handler_Pause_Ms = 5;
 constexpr int Keyboard_Signals[] = {SIGINT, SIGQUIT, SIGTSTP};
 constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int Crash_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process.
+constexpr int Other_Ending_Signals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr int Max_Signal = 65;
 struct sigaction previous[Max_Signal];
 struct sigaction ours[Max_Signal];
@@ -301,6 +311,15 @@ void Install(int signal_number, void (*handler)(int)) {
   Install(signal_number, Action_Of(handler));
 }
 
+// Only a signal that still has its default action: a program on this library that handles a
+// timer or SIGUSR1 itself keeps its handler.
+void Install_Where_Default(int signal_number, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+  Install_Always(signal_number, Action_Of(handler));
+}
+
 // Whether the handler of `signal_number` is still the one Install_Always set.
 bool Still_Ours(int signal_number) {
   struct sigaction current {};
@@ -394,6 +413,9 @@ void Install_Signal_Handlers(int fd) {
   Install(SIGTSTP, On_Stop);
   Install(SIGCONT, On_Continue);
   for (int signal_number : Ending_Signals) Install(signal_number, On_Ending_Signal);
+  for (int signal_number : Other_Ending_Signals) {
+    Install_Where_Default(signal_number, On_Ending_Signal);
+  }
   for (int signal_number : Crash_Signals) {
     struct sigaction action {};
     action.sa_sigaction = On_Crash;

@@ -45,13 +45,14 @@ Signal_Flags& Flags();
 
 // SIGINT and SIGWINCH set a flag and write a byte to `wake_fd` (to end a poll); SIGINT also
 // cuts short the read or write it interrupts (EINTR). SIGWINCH is taken even when ignored at
-// start. SIGTSTP
-// restores the terminal and stops, SIGCONT sets the modes again and asks for a redraw;
-// SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same signal,
-// within a second even when the terminal reads nothing; crashes (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) restore the terminal on a stack of their own and end as they would have
-// (a sanitizer's handler still reports). Signals ignored at start stay ignored; SIGXFSZ is
-// ignored, so a file grown past its limit fails the write.
+// start. SIGTSTP restores the terminal and stops, SIGCONT sets the modes again and asks for a
+// redraw; SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same
+// signal, within a second even when the terminal reads nothing, and so do the other signals
+// that end a process by default (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGPOLL, SIGPWR, SIGSTKFLT, SIGSYS) where nobody set a handler for them before; crashes
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal on a stack of their own and
+// end as they would have (a sanitizer's handler still reports). Signals ignored at start stay
+// ignored; SIGXFSZ is ignored, so a file grown past its limit fails the write.
 void Install_Signal_Handlers(int wake_fd);
 // Puts back what the signals did before Install_Signal_Handlers (a start-up that failed),
 // where the handler is still ours: one set since then stays.
