@@ -127,10 +127,14 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
   if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY")))
     input_.Decoder().Set_Esc_Delay(*delay);
   restore::Install_Signal_Handlers(wake_write_fd_);
+  // A terminal that takes no output must not deafen the keyboard: a Ctrl-Break still ends the
+  // program, and keys typed meanwhile wait for it.
+  Set_Write_Wait([this](pollfd out) { input_.Take_Or_Wait_For(out, -1ms); });
 }
 
 // Runs only when the start failed (the program ends through End_Process otherwise).
 Terminal_Machine::~Terminal_Machine() {
+  Set_Write_Wait(nullptr);
   restore::Restore_All();
   restore::Remove_Signal_Handlers();
   close(wake_fd_);

@@ -26,9 +26,15 @@ void Push_Undo(int fd, std::string_view bytes);
 // the keyboard's signal keys cannot end or stop the process. Safe to call twice and from a
 // signal handler; a settings change that failed is tried again at the next call.
 void Restore_All();
-// Restore_All for a terminal that may read nothing: each write waits a bounded time, output
-// the terminal has not taken is thrown away, and the settings change at once.
+// Restore_All for a terminal that the program's writes found reading nothing: each write waits
+// a short time (40 ms), output the terminal has not taken is thrown away, and the settings
+// change at once.
 void Restore_All_Soon();
+// The program has set `fd` non-blocking for a while; `status` are its status flags before. A
+// restore or a stop meanwhile puts them back, so that the shell gets the terminal as it was.
+void Output_Unblocked(int fd, int status);
+// The flags are back as they were.
+void Output_Blocking_Again();
 // tcsetattr, tried again when a signal interrupts it.
 bool Set_Settings(int fd, int when, const termios& settings);
 
