@@ -47,22 +47,25 @@ class Terminal_Machine : public ::testing::Test {
     _exit(Get_Key());
   }
 
-  // In the child: the program's terminal is the pseudo-terminal.
-  std::unique_ptr<pc::Machine> Open_Machine() const {
+  // In the child: the program's terminal is the pseudo-terminal, the keys initialised.
+  pc::Machine& Open_Machine() {
     alarm(5);
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     setenv("TERM", "xterm-256color", 1);
     std::string error;
-    auto machine = pc::Open_Terminal_Machine(error);
-    if (!machine) _exit(250);
-    pc::Install(*machine);
+    machine_ = pc::Open_Terminal_Machine(error);
+    if (!machine_) _exit(250);
+    pc::Install(*machine_);
     Init_Keys();
-    return machine;
+    return *machine_;
   }
 
   int master = -1;
   int slave = -1;
+
+ private:
+  std::unique_ptr<pc::Machine> machine_;
 };
 
 // Movement the terminal reported before the key was asked for is not movement since the
@@ -87,7 +90,7 @@ TEST_F(Terminal_Machine, EachKeySleepsOnceUntilItComes) {
   constexpr int Key_Mismatch = 255;
   const pid_t child = fork();
   if (child == 0) {
-    auto machine = Open_Machine();
+    Open_Machine();
     if (fork() == 0) {  // the typist
       for (int key = 0; key < Keys; ++key) {
         usleep(40'000);
@@ -115,11 +118,11 @@ TEST_F(Terminal_Machine, EachKeySleepsOnceUntilItComes) {
 // that waits for any key) sleeps between the answers instead of spinning.
 TEST_F(Terminal_Machine, RepeatedKeyTestsSleep) {
   auto ask = [this] {
-    auto machine = Open_Machine();
+    pc::Machine& machine = Open_Machine();
     int asked = 0;
     for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
          std::chrono::steady_clock::now() < end; ++asked) {
-      if (machine->Key_Available()) _exit(2);
+      if (machine.Key_Available()) _exit(2);
     }
     // About 20 at 10 ms each; a spinning loop asks hundreds of thousands of times.
     _exit(asked < 1000 ? 0 : 1);
