@@ -353,7 +353,7 @@ TEST_F(Terminal_On_Pty, KeysWhileOutputIsStoppedWaitForTheProgram) {
     Mark("<stopped>");
     tcflow(STDOUT_FILENO, TCOOFF);
     Put(machine, "HELD UP");
-    Type_Later("ab", 100, 200);
+    Type_Later("ab", 200, 200);
     if (!machine.Key_Available()) _exit(No_Key);
     Mark("<flowing>");
     if (machine.Read_Key() != 'a' || machine.Read_Key() != 'b') _exit(Wrong_Key);
