@@ -10,7 +10,8 @@ and once with TERM=tmux-256color, and measures:
     script of keys, the date and number fields included), and per field change (Enter);
   - the bytes of the "Bye!" screen after Esc;
   - the wake-ups while the program waits for a key: its voluntary context switches over ten
-    seconds, and the CPU time it used meanwhile.
+    seconds, and the CPU time it used meanwhile; and the wake-ups per key of the fill, where
+    one (the key coming) is the least.
 
 Where Debian's `dialog` is installed, the same run measures `dialog --form` with nine fields as
 a peer (first frame, typing, wake-ups).
@@ -90,12 +91,16 @@ class Program:
             self.ended = True
         return not self.ended
 
+    def wakeups(self):
+        """Voluntary context switches so far: each time the program slept and woke again."""
+        with open(f"/proc/{self.pid}/status") as status:
+            return next(int(line.split()[1]) for line in status
+                        if line.startswith("voluntary_ctxt_switches"))
+
     def idle_wakeups(self, seconds):
         """Voluntary context switches a second and CPU milliseconds a second while idle."""
         def sample():
-            with open(f"/proc/{self.pid}/status") as status:
-                switches = next(int(line.split()[1]) for line in status
-                                if line.startswith("voluntary_ctxt_switches"))
+            switches = self.wakeups()
             with open(f"/proc/{self.pid}/stat") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
             ticks = int(fields[11]) + int(fields[12])  # utime + stime
@@ -151,8 +156,11 @@ def measure_tabrino(binary, term, idle_seconds):
             if program.alive():
                 result["form"] = len(after_key_box)
                 result["form_idle"] = program.idle_wakeups(idle_seconds)
+                wakeups = program.wakeups()
                 characters, fields = fill_form(program, term, b"\r")
                 result["typing"] = (characters, fields)
+                result["key_wakeups"] = ((program.wakeups() - wakeups) /
+                                         (len(characters) + len(fields)))
                 result["bye"] = len(program.send(b"\x1b", quiet=1.0))
             else:
                 result["bye"] = len(after_key_box)
@@ -175,7 +183,10 @@ def measure_dialog(term, idle_seconds):
             result["first"] = len(program.read_until_quiet())
             result["idle"] = program.idle_wakeups(idle_seconds)
             down = key_code(term, "kcud1", b"\x1b[B")
+            wakeups = program.wakeups()
             result["typing"] = fill_form(program, term, down)
+            result["key_wakeups"] = ((program.wakeups() - wakeups) /
+                                     (len(result["typing"][0]) + len(result["typing"][1])))
         finally:
             program.stop()
     return result
@@ -208,6 +219,8 @@ def report(columns, idle_seconds):
         ("bytes of the whole fill (characters and Enter) per typed character", "typing",
          typing_all),
         ('bytes of the "Bye!" screen', "bye", lambda v: f"{v:,}"),
+        ("wake-ups per key of the fill (one key at a time)", "key_wakeups",
+         lambda v: f"{v:.2f}"),
         (f"wake-ups while waiting for a key, idle ({idle_seconds:g} s)", "idle", idle),
         ("wake-ups while the form waits for a key, idle", "form_idle", idle),
     ]

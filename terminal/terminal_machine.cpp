@@ -30,9 +30,10 @@ namespace restore = terminal_restore;
 
 constexpr int Input_Fd = STDIN_FILENO;
 constexpr int Output_Fd = STDOUT_FILENO;
-// How long a key-available test waits for input before it answers no: short enough for a
-// prompt answer, long enough that a key wait with an idle procedure to call sleeps nearly all
-// the time. (Without one, the key wait sleeps until input comes.)
+// How long a key-available test asked again at once waits for input before it answers no:
+// short enough for a prompt answer, long enough that a loop of such tests (a key wait with an
+// idle procedure to call) sleeps nearly all the time. The first test after a key or a sleep
+// answers at once: the key wait without an idle procedure sleeps after it until input comes.
 constexpr auto Key_Poll_Wait = 10ms;
 constexpr std::uint32_t Plenty_Of_Memory = 0x7FFFFFFF;
 // How many reads of waiting input a new pointer position takes in at most (a bound, as a
@@ -106,6 +107,8 @@ class Terminal_Machine final : public Machine {
   Terminal_Input input_;
   Printer_Device printer_;
   bool mouse_reporting_ = false;
+  // A key-available test answered no since the last key or sleep: the next one may wait.
+  bool asked_in_vain_ = false;
   bool tone_sounding_ = false;
   std::uint16_t device_info_ = Printer_Device_Word;
 };
@@ -121,10 +124,14 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
   if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY")))
     input_.Decoder().Set_Esc_Delay(*delay);
   restore::Install_Signal_Handlers(wake_write_fd_);
+  // A terminal that takes no output must not deafen the keyboard: a Ctrl-Break still ends the
+  // program, and keys typed meanwhile wait for it.
+  Set_Write_Wait([this](pollfd out) { input_.Take_Or_Wait_For(out, -1ms); });
 }
 
 // Runs only when the start failed (the program ends through End_Process otherwise).
 Terminal_Machine::~Terminal_Machine() {
+  Set_Write_Wait(nullptr);
   restore::Restore_All();
   restore::Remove_Signal_Handlers();
   close(wake_fd_);
@@ -176,11 +183,14 @@ bool Terminal_Machine::Key_Available() {
   if (Break_Arrived() || input_.Keys_Waiting()) return true;
   Caught_Up();
   Show_Screen();
-  input_.Take(Key_Poll_Wait);
-  return input_.Keys_Waiting() || Terminal_Input::Break_Waiting();
+  input_.Take(asked_in_vain_ ? Key_Poll_Wait : 0ms);
+  bool available = input_.Keys_Waiting() || Terminal_Input::Break_Waiting();
+  asked_in_vain_ = !available;
+  return available;
 }
 
 void Terminal_Machine::Wait_For_Input() {
+  asked_in_vain_ = false;
   // A mouse report the key-available test took in is news for the key wait.
   if (input_.Keys_Waiting() || Terminal_Input::Break_Waiting() || input_.Pointer_Moved()) return;
   Caught_Up();
@@ -193,6 +203,7 @@ bool Terminal_Machine::Input_Waiting() {
 }
 
 Key_Press Terminal_Machine::Next_Key() {
+  asked_in_vain_ = false;
   while (true) {
     if (auto key = input_.Take_Key()) return *key;
     Caught_Up();

@@ -1,12 +1,17 @@
 // The terminal back end on a pseudo-terminal of the test's own, in a child process (it takes
 // over standard input and output and the signals): mouse reports as the terminal sends them,
-// through Get_Key.
+// through Get_Key, and how often the key wait sleeps.
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,8 +47,25 @@ class Terminal_Machine : public ::testing::Test {
     _exit(Get_Key());
   }
 
+  // In the child: the program's terminal is the pseudo-terminal, the keys initialised.
+  pc::Machine& Open_Machine() {
+    alarm(5);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    setenv("TERM", "xterm-256color", 1);
+    std::string error;
+    machine_ = pc::Open_Terminal_Machine(error);
+    if (!machine_) _exit(250);
+    pc::Install(*machine_);
+    Init_Keys();
+    return *machine_;
+  }
+
   int master = -1;
   int slave = -1;
+
+ private:
+  std::unique_ptr<pc::Machine> machine_;
 };
 
 // Movement the terminal reported before the key was asked for is not movement since the
@@ -59,6 +81,53 @@ TEST_F(Terminal_Machine, QuickClickGivesTheButtonKey) {
               ::testing::ExitedWithCode(keys::Left_Button), "");
   EXPECT_EXIT(Get_Key_After("\x1b[<2;40;13M\x1b[<2;40;13mk"),
               ::testing::ExitedWithCode(keys::Right_Button), "");
+}
+
+// Keys typed one at a time: the key wait sleeps once for each, until the key comes, and wakes
+// for nothing else (a timed wait that runs out would cost a wake-up after every key).
+TEST_F(Terminal_Machine, EachKeySleepsOnceUntilItComes) {
+  constexpr int Keys = 8;
+  constexpr int Key_Mismatch = 255;
+  const pid_t child = fork();
+  if (child == 0) {
+    Open_Machine();
+    if (fork() == 0) {  // the typist
+      for (int key = 0; key < Keys; ++key) {
+        usleep(40'000);
+        [[maybe_unused]] ssize_t written = write(master, "k", 1);
+      }
+      _exit(0);
+    }
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    for (int key = 0; key < Keys; ++key) {
+      if (Get_Key() != 'k') _exit(Key_Mismatch);
+    }
+    getrusage(RUSAGE_SELF, &after);
+    _exit(static_cast<int>(std::min(after.ru_nvcsw - before.ru_nvcsw, 200L)));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  ASSERT_NE(WEXITSTATUS(status), Key_Mismatch) << "a key other than the one typed";
+  // One sleep a key; a little room for a lock the kernel makes the program wait for.
+  EXPECT_LE(WEXITSTATUS(status), Keys + 3) << "sleeps while " << Keys << " keys came one by one";
+}
+
+// A loop that asks for a key again and again (a key wait calling an idle procedure, a prompt
+// that waits for any key) sleeps between the answers instead of spinning.
+TEST_F(Terminal_Machine, RepeatedKeyTestsSleep) {
+  auto ask = [this] {
+    pc::Machine& machine = Open_Machine();
+    int asked = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+         std::chrono::steady_clock::now() < end; ++asked) {
+      if (machine.Key_Available()) _exit(2);
+    }
+    // About 20 at 10 ms each; a spinning loop asks hundreds of thousands of times.
+    _exit(asked < 1000 ? 0 : 1);
+  };
+  EXPECT_EXIT(ask(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "terminal_codes.h"
 #include "terminal_restore.h"
@@ -22,23 +23,56 @@ using namespace std::chrono_literals;
 namespace restore = terminal_restore;
 
 constexpr int Output_Fd = STDOUT_FILENO;
-// Once a Ctrl-Break from outside has come, how long writes may wait for a terminal that reads
-// nothing before what it has not taken is thrown away.
-constexpr auto Stalled_Write_Wait = 250ms;
+// Once a Ctrl-Break has come, how long writes may wait for a terminal that reads nothing
+// before what it has not taken is thrown away: short, as the program must end at once.
+constexpr auto Stalled_Write_Wait = 80ms;
 constexpr std::uint8_t Cleared_Screen_Attribute = 0x07;
 // DECSCUSR styles: blinking block and blinking underline, as a PC cursor blinks.
 constexpr int Block_Style = 1;
 constexpr int Underline_Style = 3;
 
-// Set when a Ctrl-Break from outside has come: writes from then on end by this time.
+// Set when a Ctrl-Break has come: writes from then on end by this time.
 std::optional<std::chrono::steady_clock::time_point> write_deadline;
 bool output_stalled = false;
+Write_Wait write_wait;
 
-// Writes what the terminal takes by the deadline, without blocking; the rest is thrown away,
-// with what the terminal still holds, so that the next bytes get through.
+// The output does not block while this lasts, so that a terminal that takes nothing cannot hold
+// the program: its writes wait in poll, where the keyboard is read too.
+class Unblocked_Output {
+ public:
+  Unblocked_Output() : status_(fcntl(Output_Fd, F_GETFL)) {
+    if (status_ < 0 || (status_ & O_NONBLOCK)) return;
+    restore::Output_Unblocked(Output_Fd, status_);
+    changed_ = fcntl(Output_Fd, F_SETFL, status_ | O_NONBLOCK) == 0;
+    if (!changed_) restore::Output_Blocking_Again();
+  }
+  ~Unblocked_Output() {
+    if (!changed_) return;
+    fcntl(Output_Fd, F_SETFL, status_);
+    restore::Output_Blocking_Again();
+  }
+  Unblocked_Output(const Unblocked_Output&) = delete;
+  Unblocked_Output& operator=(const Unblocked_Output&) = delete;
+
+ private:
+  int status_;
+  bool changed_ = false;
+};
+
+// Until the terminal may take bytes again; the keyboard's input meanwhile is taken in, where a
+// reader is set.
+void Wait_For_Room() {
+  pollfd out{Output_Fd, POLLOUT, 0};
+  if (write_wait) {
+    write_wait(out);
+  } else {
+    poll(&out, 1, -1);
+  }
+}
+
+// Writes what the terminal takes by the deadline; the rest is thrown away, with what the
+// terminal still holds, so that the next bytes get through.
 bool Write_By_Deadline(std::string_view bytes) {
-  int status = fcntl(Output_Fd, F_GETFL);
-  if (status >= 0) fcntl(Output_Fd, F_SETFL, status | O_NONBLOCK);
   while (!bytes.empty()) {
     ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -52,7 +86,6 @@ bool Write_By_Deadline(std::string_view bytes) {
     pollfd out{Output_Fd, POLLOUT, 0};
     poll(&out, 1, static_cast<int>(left.count()));
   }
-  if (status >= 0) fcntl(Output_Fd, F_SETFL, status);
   if (bytes.empty()) return true;
   tcflush(Output_Fd, TCOFLUSH);
   output_stalled = true;
@@ -62,6 +95,8 @@ bool Write_By_Deadline(std::string_view bytes) {
 }  // namespace
 
 bool Write_All(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  Unblocked_Output unblocked;
   while (!bytes.empty()) {
     if (!write_deadline && restore::Flags().Interrupt) {
       write_deadline = std::chrono::steady_clock::now() + Stalled_Write_Wait;
@@ -70,14 +105,17 @@ bool Write_All(std::string_view bytes) {
     ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
-      pollfd out{Output_Fd, POLLOUT, 0};
-      poll(&out, 1, -1);
+      Wait_For_Room();
       continue;
     }
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+void Set_Write_Wait(Write_Wait wait) {
+  write_wait = std::move(wait);
 }
 
 bool Output_Stalled() {

@@ -4,6 +4,9 @@
 // cursor's look (with its undo registered the first time it changes), and a clear and redraw
 // after a resize, a continue or a refused write.
 
+#include <poll.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +19,15 @@
 namespace tabrino {
 inline namespace pc {
 
-// Writes to standard output. False when the terminal refused some of the bytes; a terminal
-// set to non-blocking output (by another program sharing it) is waited for, but not past a
-// Ctrl-Break from outside.
+// Writes to standard output. False when the terminal refused some of the bytes. A terminal that
+// takes no bytes for a while (output stopped, a terminal that reads nothing) is waited for, but
+// not past a Ctrl-Break, typed or from outside.
 bool Write_All(std::string_view bytes);
+// How Write_All waits for a terminal that takes no bytes: until `out` (standard output, for
+// POLLOUT) may take some or input comes, which it takes in; a Ctrl-Break among that input cuts
+// the write short. Without one set, the write waits for the terminal alone.
+using Write_Wait = std::function<void(pollfd out)>;
+void Set_Write_Wait(Write_Wait wait);
 // A write did not get through by its deadline: the terminal reads nothing.
 bool Output_Stalled();
 

@@ -9,8 +9,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +117,55 @@ class Terminal_On_Pty : public ::testing::Test {
   // In the child: the terminal sends these bytes, as if typed.
   static void Type(std::string_view keys) {
     [[maybe_unused]] ssize_t written = write(keyboard_, keys.data(), keys.size());
+  }
+
+  // In the child: another process types `keys` after `after_ms`, while the child is busy;
+  // then, `resume_ms` later, it lets the terminal's output flow again (tcflow).
+  static void Type_Later(std::string_view keys, int after_ms, int resume_ms) {
+    if (fork() != 0) return;
+    usleep(static_cast<useconds_t>(after_ms) * 1000);
+    Type(keys);
+    usleep(static_cast<useconds_t>(resume_ms) * 1000);
+    tcflow(STDOUT_FILENO, TCOON);
+    _exit(0);
+  }
+
+  // In the child: another process does `act` to it after `after_ms`, while the child is busy,
+  // waits until the child has ended (at most `longest_ms`), lets output flow again and writes
+  // "<ended after N ms>" to the terminal, N counted from `act`, and then "<blocking>" where
+  // the terminal's output was left blocking, as the shell expects it.
+  static void Act_And_Time_The_End(const std::function<void(pid_t program)>& act, int after_ms,
+                                   int longest_ms) {
+    const pid_t program = getpid();
+    if (fork() != 0) return;
+    usleep(static_cast<useconds_t>(after_ms) * 1000);
+    const auto acted = std::chrono::steady_clock::now();
+    act(program);
+    auto took = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - acted)
+          .count();
+    };
+    while (getppid() == program && took() < longest_ms) usleep(1000);
+    const bool blocking = !(fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK);
+    tcflow(STDOUT_FILENO, TCOON);
+    const std::string ended = "<ended after " + std::to_string(took()) + " ms>";
+    Mark(ended);
+    if (blocking) Mark("<blocking>");
+    _exit(0);
+  }
+
+  // The milliseconds an Act_And_Time_The_End counted; -1 without its report.
+  static int Ended_After(const Pty_Run& run) {
+    const std::string ended = Between(run.Output, "<ended after ", " ms>");
+    return ended.find('<') == std::string::npos ? std::stoi(ended) : -1;
+  }
+
+  // In the child: text at row 3 of text memory, so that the next frame has something to send.
+  static void Put(pc::Machine& machine, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      machine.Visible_Memory()[2 * pc::Columns + i].Ch = static_cast<std::uint8_t>(text[i]);
+    }
   }
 
   static bool Exited_With(const Pty_Run& run, int code) {
@@ -260,6 +312,61 @@ TEST_F(Terminal_On_Pty, InterruptBetweenTheZeroAndTheScanCodeWaitsForTheScanCode
       << Scan_Code_Misread << ": the scan code misread, " << Interrupt_Lost
       << ": the interrupt lost";
   EXPECT_TRUE(Contains(run.Output, "^C")) << "the caret and C at the cursor";
+}
+
+// With the terminal's output stopped (Scroll Lock, tcflow), the program waiting to write still
+// reads the keyboard: a Ctrl-Break ends it at once with 255, however long the output stays
+// stopped, and the terminal is left blocking as it was.
+TEST_F(Terminal_On_Pty, CtrlBreakWhileOutputIsStoppedEndsAtOnce) {
+  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+    tcflow(STDOUT_FILENO, TCOOFF);
+    Put(machine, "WAITING FOR THE TERMINAL");
+    Act_And_Time_The_End([](pid_t) { Type("x\x03"); }, 100, 3000);
+    machine.Key_Available();
+    machine.Read_Key();
+    _exit(1);
+  });
+  EXPECT_TRUE(Exited_With(run, 255)) << "status " << run.Status;
+  const int ended = Ended_After(run);
+  ASSERT_GE(ended, 0) << run.Output;
+  // At most 0.2 s by design; the room above it is for a loaded machine.
+  EXPECT_LT(ended, 600) << "ms from the Ctrl-Break to the end";
+  EXPECT_TRUE(Contains(run.Output, "<blocking>"));
+}
+
+// A signal that ends the program while it waits for stopped output leaves the terminal
+// blocking too: the program's own waits do not block, but whoever reads the terminal next
+// expects it to.
+TEST_F(Terminal_On_Pty, SignalWhileOutputIsStoppedLeavesTheTerminalBlocking) {
+  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+    tcflow(STDOUT_FILENO, TCOOFF);
+    Put(machine, "WAITING FOR THE TERMINAL");
+    Act_And_Time_The_End([](pid_t program) { kill(program, SIGTERM); }, 100, 3000);
+    machine.Key_Available();
+    _exit(1);
+  });
+  EXPECT_TRUE(WIFSIGNALED(run.Status) && WTERMSIG(run.Status) == SIGTERM) << run.Status;
+  EXPECT_GE(Ended_After(run), 0) << run.Output;
+  EXPECT_TRUE(Contains(run.Output, "<blocking>"));
+}
+
+// Keys typed while the output is stopped wait for the program, in order, and the frame that
+// was held up goes out whole once the output flows again.
+TEST_F(Terminal_On_Pty, KeysWhileOutputIsStoppedWaitForTheProgram) {
+  constexpr int Wrong_Key = 1, No_Key = 2;
+  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+    Mark("<stopped>");
+    tcflow(STDOUT_FILENO, TCOOFF);
+    Put(machine, "HELD UP");
+    Type_Later("ab", 200, 200);
+    if (!machine.Key_Available()) _exit(No_Key);
+    Mark("<flowing>");
+    if (machine.Read_Key() != 'a' || machine.Read_Key() != 'b') _exit(Wrong_Key);
+    machine.Exit(0);
+  });
+  EXPECT_TRUE(Exited_With(run, 0))
+      << "status " << run.Status << "; " << Wrong_Key << ": wrong keys, " << No_Key << ": no key";
+  EXPECT_TRUE(Contains(Between(run.Output, "<stopped>", "<flowing>"), "HELD UP"));
 }
 
 // A write the terminal refuses leaves it showing something unknown: the next picture starts

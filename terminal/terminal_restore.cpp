@@ -58,11 +58,23 @@ constexpr char Cancel = 0x18;
 // How long a handler waits for a terminal that reads nothing, twice: before and after it
 // throws away the output the terminal has not taken.
 constexpr int Stalled_Wait_Ms = 300;
+// The same at the program's own end, once its writes have found the terminal reading nothing.
+constexpr int Stalled_End_Wait_Ms = 40;
 constexpr long Handler_Pause_Ms = 5;
 
 constexpr int Keyboard_Signals[] = {SIGINT, SIGQUIT, SIGTSTP};
 constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int Crash_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process.
+constexpr int Other_Ending_Signals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr int Max_Signal = 65;
 struct sigaction previous[Max_Signal];
 struct sigaction ours[Max_Signal];
@@ -119,21 +131,31 @@ struct Handler_Output {
   }
 };
 
-// From a handler: never much longer than twice Stalled_Wait_Ms, however the terminal blocks.
-// When it takes nothing, what it has not read yet is thrown away to make room.
-void Write_Soon(int fd, const Handler_Output& output) {
+// Output the program set non-blocking for a while (Output_Unblocked): its descriptor, or -1,
+// and its status flags before.
+volatile sig_atomic_t unblocked_fd = -1;
+volatile sig_atomic_t unblocked_status = 0;
+
+// Whoever has the terminal next gets it blocking, as it was.
+void Put_Output_Status_Back() {
+  if (unblocked_fd >= 0) fcntl(unblocked_fd, F_SETFL, unblocked_status);
+}
+
+// From a handler: never much longer than twice `wait_ms`, however the terminal blocks. When it
+// takes nothing, what it has not read yet is thrown away to make room.
+void Write_Soon(int fd, const Handler_Output& output, int wait_ms) {
   int status = fcntl(fd, F_GETFL);
   if (status >= 0) fcntl(fd, F_SETFL, status | O_NONBLOCK);
-  if (!Write_All(fd, output.Data.data(), output.Length, Now_Ms() + Stalled_Wait_Ms)) {
+  if (!Write_All(fd, output.Data.data(), output.Length, Now_Ms() + wait_ms)) {
     tcflush(fd, TCOFLUSH);
-    Write_All(fd, output.Data.data(), output.Length, Now_Ms() + Stalled_Wait_Ms);
+    Write_All(fd, output.Data.data(), output.Length, Now_Ms() + wait_ms);
   }
   if (status >= 0) fcntl(fd, F_SETFL, status);
 }
 
 // The undos (or the codes that set the modes again) of modes first to last, as one write;
 // all modes write to one terminal.
-void Write_Modes_Soon(int first, int last, bool undo) {
+void Write_Modes_Soon(int first, int last, bool undo, int wait_ms = Stalled_Wait_Ms) {
   if (first >= last) return;
   Handler_Output output;
   int step = undo ? -1 : 1;
@@ -142,7 +164,7 @@ void Write_Modes_Soon(int first, int last, bool undo) {
     const Mode& mode = modes[static_cast<std::size_t>(i)];
     output.Add(undo ? mode.Off : mode.On);
   }
-  Write_Soon(modes[static_cast<std::size_t>(first)].Fd, output);
+  Write_Soon(modes[static_cast<std::size_t>(first)].Fd, output, wait_ms);
 }
 
 void Block_Keyboard_Signals(sigset_t& mask) {
@@ -157,16 +179,17 @@ void Block_Keyboard_Signals() {
 }
 
 // Undoes the modes still registered (newest first), once, from a signal handler.
-void Undo_Modes_Soon() {
+void Undo_Modes_Soon(int wait_ms) {
   int count = mode_count;
   mode_count = 0;
-  Write_Modes_Soon(0, count, true);
+  Write_Modes_Soon(0, count, true, wait_ms);
 }
 
 // The end from a signal handler: bounded in time whatever the terminal does.
-void Restore_Soon() {
+void Restore_Soon(int wait_ms = Stalled_Wait_Ms) {
   running = 0;
-  Undo_Modes_Soon();
+  Undo_Modes_Soon(wait_ms);
+  Put_Output_Status_Back();
   if (settings_kept) {
     tcflush(settings_fd, TCIFLUSH);
     if (Set_Settings(settings_fd, TCSANOW, normal_settings)) settings_kept = 0;
@@ -223,10 +246,12 @@ void On_Stop(int signal_number) {
     Write_Modes_Soon(0, mode_count, true);
     if (settings_kept) Set_Settings(settings_fd, TCSANOW, normal_settings);
   }
+  Put_Output_Status_Back();
   Set_Action(signal_number, SIG_DFL);
   Unblock(signal_number);
   raise(signal_number);
   // Continued (or never stopped, in an orphaned process group).
+  if (unblocked_fd >= 0) fcntl(unblocked_fd, F_SETFL, unblocked_status | O_NONBLOCK);
   Set_Action(signal_number, On_Stop);
   Set_Running_Modes();
   stopping = 0;
@@ -301,6 +326,15 @@ void Install(int signal_number, void (*handler)(int)) {
   Install(signal_number, Action_Of(handler));
 }
 
+// Only a signal that still has its default action: a program on this library that handles a
+// timer or SIGUSR1 itself keeps its handler.
+void Install_Where_Default(int signal_number, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+  Install_Always(signal_number, Action_Of(handler));
+}
+
 // Whether the handler of `signal_number` is still the one Install_Always set.
 bool Still_Ours(int signal_number) {
   struct sigaction current {};
@@ -360,6 +394,7 @@ void Restore_All() {
     const Mode& mode = modes[static_cast<std::size_t>(mode_count)];
     Write_All(mode.Fd, mode.Off);
   }
+  Put_Output_Status_Back();
   if (settings_kept) {
     // A Ctrl-C, Ctrl-\ or Ctrl-Z still on its way (a paste, a key held down) would otherwise
     // end or stop the process once the settings give those keys their signals back.
@@ -372,7 +407,16 @@ void Restore_All() {
 
 void Restore_All_Soon() {
   Block_Keyboard_Signals();
-  Restore_Soon();
+  Restore_Soon(Stalled_End_Wait_Ms);
+}
+
+void Output_Unblocked(int fd, int status) {
+  unblocked_status = status;
+  unblocked_fd = fd;
+}
+
+void Output_Blocking_Again() {
+  unblocked_fd = -1;
 }
 
 Signal_Flags& Flags() {
@@ -394,6 +438,9 @@ void Install_Signal_Handlers(int fd) {
   Install(SIGTSTP, On_Stop);
   Install(SIGCONT, On_Continue);
   for (int signal_number : Ending_Signals) Install(signal_number, On_Ending_Signal);
+  for (int signal_number : Other_Ending_Signals) {
+    Install_Where_Default(signal_number, On_Ending_Signal);
+  }
   for (int signal_number : Crash_Signals) {
     struct sigaction action {};
     action.sa_sigaction = On_Crash;

@@ -26,9 +26,15 @@ void Push_Undo(int fd, std::string_view bytes);
 // the keyboard's signal keys cannot end or stop the process. Safe to call twice and from a
 // signal handler; a settings change that failed is tried again at the next call.
 void Restore_All();
-// Restore_All for a terminal that may read nothing: each write waits a bounded time, output
-// the terminal has not taken is thrown away, and the settings change at once.
+// Restore_All for a terminal that the program's writes found reading nothing: each write waits
+// a short time (40 ms), output the terminal has not taken is thrown away, and the settings
+// change at once.
 void Restore_All_Soon();
+// The program has set `fd` non-blocking for a while; `status` are its status flags before. A
+// restore or a stop meanwhile puts them back, so that the shell gets the terminal as it was.
+void Output_Unblocked(int fd, int status);
+// The flags are back as they were.
+void Output_Blocking_Again();
 // tcsetattr, tried again when a signal interrupts it.
 bool Set_Settings(int fd, int when, const termios& settings);
 
@@ -45,13 +51,14 @@ Signal_Flags& Flags();
 
 // SIGINT and SIGWINCH set a flag and write a byte to `wake_fd` (to end a poll); SIGINT also
 // cuts short the read or write it interrupts (EINTR). SIGWINCH is taken even when ignored at
-// start. SIGTSTP
-// restores the terminal and stops, SIGCONT sets the modes again and asks for a redraw;
-// SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same signal,
-// within a second even when the terminal reads nothing; crashes (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) restore the terminal on a stack of their own and end as they would have
-// (a sanitizer's handler still reports). Signals ignored at start stay ignored; SIGXFSZ is
-// ignored, so a file grown past its limit fails the write.
+// start. SIGTSTP restores the terminal and stops, SIGCONT sets the modes again and asks for a
+// redraw; SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same
+// signal, within a second even when the terminal reads nothing, and so do the other signals
+// that end a process by default (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGPOLL, SIGPWR, SIGSTKFLT, SIGSYS) where nobody set a handler for them before; crashes
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal on a stack of their own and
+// end as they would have (a sanitizer's handler still reports). Signals ignored at start stay
+// ignored; SIGXFSZ is ignored, so a file grown past its limit fails the write.
 void Install_Signal_Handlers(int wake_fd);
 // Puts back what the signals did before Install_Signal_Handlers (a start-up that failed),
 // where the handler is still ours: one set since then stays.

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +128,29 @@ TEST_F(Terminal_Restore, EndingSignalWithStalledOutputEndsAndRestores) {
   EXPECT_TRUE(Settings_Are_Normal());
 }
 
+// Every other signal that ends a process by default gives the terminal back first (its
+// modes undone, its settings as before) and then ends the process by that same signal, so
+// that the parent sees which; the ones that dump core still do.
+TEST_F(Terminal_Restore, EveryEndingSignalRestoresAndEndsBySameSignal) {
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                         SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGSYS};
+  for (int signal_number : signals) {
+    SCOPED_TRACE(strsignal(signal_number));
+    auto end = [&] {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      Enter_Program_Modes();
+      restore::Install_Signal_Handlers(-1);
+      kill(getpid(), signal_number);
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(end(), ::testing::KilledBySignal(signal_number), "");
+    EXPECT_TRUE(Ends_With(Drain(), "\x18\x1b[?1003l"));
+    EXPECT_TRUE(Settings_Are_Normal());
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &normal), 0);
+  }
+}
+
 TEST_F(Terminal_Restore, FailedSettingsRestoreIsTriedAgain) {
   int spare = dup(slave);
   close(spare);  // a handle that is not open: the restore fails
@@ -163,6 +187,19 @@ TEST(Signal_Handlers, KeepInheritedIgnoresAndRestartCalls) {
 }
 
 void Someone_Elses_Handler(int) {}
+
+// A program on the library that handles one of these signals itself keeps its handler.
+TEST(Signal_Handlers, AProgramsOwnHandlerOfAnEndingSignalStays) {
+  auto install = [] {
+    signal(SIGUSR1, Someone_Elses_Handler);
+    signal(SIGALRM, SIG_IGN);
+    restore::Install_Signal_Handlers(-1);
+    struct sigaction usr1 {};
+    sigaction(SIGUSR1, nullptr, &usr1);
+    std::_Exit(usr1.sa_handler == Someone_Elses_Handler && Is_Ignored(SIGALRM) ? 0 : 1);
+  };
+  EXPECT_EXIT(install(), ::testing::ExitedWithCode(0), "");
+}
 
 // Removing the handlers puts back what was there before, except where a handler set since
 // ours is in place: that one stays.

@@ -42,6 +42,13 @@ std::size_t Delay_Length(std::string_view code) {
   while (at < code.size() && (code[at] == '*' || code[at] == '/')) ++at;
   return at < code.size() && code[at] == '>' ? at + 1 : 0;
 }
+
+// The longest terminal type name ncurses looks up.
+constexpr std::size_t Longest_Type_Name = 512;
+
+std::string Unknown_Type_Text(const std::string& term) {
+  return "unknown terminal type \"" + Shown_Name(term) + "\" (no terminfo entry)";
+}
 }  // namespace
 
 bool Load(std::string& error) {
@@ -56,9 +63,14 @@ bool Load(std::string& error) {
 bool Load_Type(const std::string& term, std::string& error) {
   TERMINAL* previous = cur_term;
   int status = 0;
+  // ncurses refuses a longer name as if it had no database at all; no entry has such a name.
+  if (term.size() > Longest_Type_Name) {
+    error = Unknown_Type_Text(term);
+    return false;
+  }
   if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
     if (status == 0) {
-      error = "unknown terminal type \"" + Shown_Name(term) + "\" (no terminfo entry)";
+      error = Unknown_Type_Text(term);
     } else {
       error = "no terminfo database found for terminal type \"" + Shown_Name(term) + "\"";
     }

@@ -76,4 +76,16 @@ TEST(Terminfo, AStepToTheRightIsTheShortestCode) {
   }
 }
 
+// A type that has no entry is unknown, however long its name: no length may turn the answer
+// into a missing database, which would send the user looking for the wrong fault.
+TEST(Terminfo, ANameWithoutEntryIsUnknownAtAnyLength) {
+  for (std::size_t length : {1u, 64u, 512u, 513u, 1000u, 4096u, 100'000u}) {
+    std::string error;
+    EXPECT_FALSE(pc::terminfo::Load_Type(std::string(length, 'q'), error)) << length;
+    EXPECT_EQ(error.rfind("unknown terminal type \"", 0), 0u) << length << ": " << error;
+    EXPECT_NE(error.find("(no terminfo entry)"), std::string::npos) << length << ": " << error;
+    EXPECT_EQ(error.find("database"), std::string::npos) << length << ": " << error;
+  }
+}
+
 }  // namespace

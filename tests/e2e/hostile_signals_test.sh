@@ -1,7 +1,8 @@
 # Signals and terminals as hostile surroundings bring them, one case each: a stop and continue
 # under an interactive shell, a start in the background, SIGTERM while the terminal reads
-# nothing, a terminal left in non-blocking mode, SIGINT ignored by whoever started the
-# program, and the terminal going away (with hang-ups ignored too).
+# nothing, a terminal left in non-blocking mode, the other signals that end a process, SIGINT
+# ignored by whoever started the program, and the terminal going away (with hang-ups ignored
+# too).
 source "$(dirname "$0")/lib.sh" "$1"
 
 # pane_mode NAME: one of tmux's pane flags (cursor_flag, keypad_flag, mouse_any_flag).
@@ -131,6 +132,24 @@ case_nonblocking_output() {
   stop_program
 }
 
+# Every other signal whose default action ends a process: the terminal's settings and modes
+# come back, and the program ends by that signal, as its parent sees from the exit code.
+case_other_ending_signals() {
+  local name number
+  # IO is SIGPOLL by bash's name.
+  for name in USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT SYS; do
+    number=$(kill -l "$name")
+    start_program tmux-256color
+    wait_for_text "$Key_Box"
+    wait_for_program_modes
+    kill "-$name" "$(program_pid)"
+    expect_exit_code $((128 + number))
+    expect_stty_unchanged
+    expect_modes_restored
+    stop_program
+  done
+}
+
 # SIGINT ignored by the shell script that starts the program stays ignored.
 case_sigint_ignored() {
   start_program tmux-256color "bash -c 'trap \"\" INT; exec \"\$@\"' ignoring"
@@ -163,7 +182,7 @@ case_terminal_gone() {
 }
 
 for case in stop_and_continue background_start term_with_stalled_output nonblocking_output \
-  sigint_ignored terminal_gone; do
+  other_ending_signals sigint_ignored terminal_gone; do
   "case_$case"
 done
 pass

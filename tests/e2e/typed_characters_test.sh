@@ -1,13 +1,36 @@
 # Accented letters, signs and box characters typed on a UTF-8 terminal go into a text line as
 # themselves, although their code page 437 codes are also those of F10, Alt-E, Up and the
-# mouse keys; a character code page 437 lacks (the euro sign) is refused. F10 prints the
-# line in code page 437 bytes.
+# mouse keys; a character code page 437 lacks (the euro sign) is refused, and so are the
+# characters it shows in its control positions, whose bytes are printer controls (the README and
+# the manual page list them, and the list must be exactly those). F10 prints the line in code
+# page 437 bytes.
 source "$(dirname "$0")/lib.sh" "$1"
 
 Text_Help="Enter any text that you want printed."
 Typed="äé╚Æyü£─"
 # The same in code page 437: 84 82 C8 92 'y' 81 9C C4.
 Printed=$'\x84\x82\xC8\x92y\x81\x9C\xC4'
+# What code page 437 shows at 01h to 1Fh, and at 7Fh.
+Control_Glyphs="☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂"
+
+# The documents name exactly these as the characters that cannot be typed.
+documented_glyphs() {
+  { grep -A3 'control positions' || true; } | { grep -o '[☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂]' || true; } |
+    tr -d '\n'
+}
+readme_list=$(documented_glyphs <"$(dirname "$0")/../../README.md")
+[[ $readme_list == "$Control_Glyphs" ]] ||
+  fail "the README lists '$readme_list' as refused, not '$Control_Glyphs'"
+manual="$(dirname "$0")/../../doc/tabrino.1.in"
+if command -v man >/dev/null; then
+  manual_list=$(MANWIDTH=200 man -l "$manual" 2>/dev/null | documented_glyphs)
+elif command -v groff >/dev/null; then
+  manual_list=$(groff -man -Tutf8 -rLL=200n "$manual" 2>/dev/null | documented_glyphs)
+else
+  manual_list=$Control_Glyphs  # nothing here renders the page
+fi
+[[ $manual_list == "$Control_Glyphs" ]] ||
+  fail "the manual page lists '$manual_list' as refused, not '$Control_Glyphs'"
 
 start_program tmux-256color
 wait_for_text " PRESS A KEY TO CONTINUE "
@@ -23,6 +46,11 @@ send_bytes "$Typed"
 wait_for_text "$Typed"
 expect_text 11 24 53 "$Typed$(printf '%22s' '')"
 send_bytes "€"
+wait_for_idle "$(program_pid)"
+expect_text 11 24 53 "$Typed$(printf '%22s' '')"
+for ((i = 0; i < ${#Control_Glyphs}; i++)); do
+  send_bytes "${Control_Glyphs:i:1}"
+done
 wait_for_idle "$(program_pid)"
 expect_text 11 24 53 "$Typed$(printf '%22s' '')"
 expect_text 17 12 68 "$(printf '%10s' '')$Text_Help$(printf '%10s' '')"
