@@ -146,7 +146,8 @@ TEST(Key_Decoder_Escape, RestOfASequenceCutOffByAPauseIsNotTyped) {
   const Timed_Case cases[] = {
       {"an arrow", {{0ms, Esc}, {300ms, "[B"}, {900ms, "x"}}, Esc + "x"},
       {"in the same read as a key", {{0ms, Esc}, {300ms, "[1;5Dx"}}, Esc + "x"},
-      {"split again", {{0ms, Esc}, {300ms, "[1"}, {350ms, ";5D"}}, Esc},
+      // A rest in pieces cannot be told from typing "[1" and ";5D".
+      {"split again, it is typing", {{0ms, Esc}, {300ms, "[1"}, {350ms, ";5D"}}, Esc + "[1;5D"},
       {"SS3 function key", {{0ms, Esc}, {300ms, "OP"}}, Esc},
       {"a mouse report still counts", {{0ms, Esc}, {200ms, "[<0;40;13M"}}, Esc + "M"},
       {"a bracket alone is typed", {{0ms, Esc}, {300ms, "["}}, Esc + "["},
@@ -175,22 +176,35 @@ TEST(Key_Decoder_Escape, TerminalStringsAreDroppedWhole) {
       {"SOS", {{0ms, "\x1bXstring" + st + "x"}}, "x"},
       {"ST split from its Esc", {{0ms, "\x1b]11;rgb:0/0/0\x1b"}, {5ms, "\\x"}}, "x"},
       {"longer than any sequence",
-       {{0ms, "\x1b]4;" + std::string(5000, '1') + "\a"}, {5ms, "x"}},
+       {{0ms, "\x1b]4;" + std::string(4000, '1') + "\a"}, {5ms, "x"}},
        "x"},
       {"long and ended by a split ST",
-       {{0ms, "\x1b]4;" + std::string(5000, '1') + "\x1b"}, {5ms, "\\x"}},
+       {{0ms, "\x1b]4;" + std::string(4000, '1') + "\x1b"}, {5ms, "\\x"}},
        "x"},
-      {"cut off by a pause, then a key", {{0ms, "\x1b]11;rgb:00"}, {300ms, "x"}}, "x"},
+      {"at most Max_String bytes",
+       {{0ms, "\x1b]" + std::string(Key_Decoder::Max_String, '1') + "x\a"}},
+       "x\a"},
+      {"paused within the timeout, then its end",
+       {{0ms, "\x1b]11;rgb:00"}, {Key_Decoder::Sequence_Timeout - 1ms, "00/0000/0000\ax"}},
+       "x"},
+      {"cut off by a pause, then a key",
+       {{0ms, "\x1b]11;rgb:00"}, {Key_Decoder::Sequence_Timeout, "x"}},
+       "x"},
+      {"Ctrl-C ends it and counts", {{0ms, "\x1b]11;rgb:00\x03x"}}, "\x03x"},
       {"an Esc inside starts a key", {{0ms, "\x1b]11;rgb\x1b[Bx"}}, Down + "x"},
       {"the introducer alone stays Alt", {{0ms, "\x1bP"}, {300ms, "x"}}, Ext(25) + "x"},
   };
   for (const Timed_Case& c : cases) {
     Key_Decoder decoder;
     Expect_Keys(c, decoder);
-    // Byte by byte, as a slow link delivers it.
+    // Byte by byte, as a slow link delivers it, once the opening has come in one read.
     std::vector<Timed_Bytes> bytes;
     for (const Timed_Bytes& piece : c.Input) {
-      for (char ch : piece.Bytes) bytes.push_back({piece.At, std::string(1, ch)});
+      std::size_t opening = &piece == &c.Input.front() ? 3 : 1;
+      bytes.push_back({piece.At, piece.Bytes.substr(0, opening)});
+      for (char ch : piece.Bytes.substr(std::min(opening, piece.Bytes.size()))) {
+        bytes.push_back({piece.At, std::string(1, ch)});
+      }
     }
     Key_Decoder slow;
     EXPECT_EQ(Shown(Keys_Of(slow, bytes)), Shown(c.Expected)) << c.Name << ", byte by byte";
