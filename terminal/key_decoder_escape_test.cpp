@@ -347,11 +347,11 @@ TEST(Key_Decoder_Escape, StringIntroducersTypedAloneAreAltKeys) {
     std::string name = std::string("Alt-") + introducer;
     Key_Decoder decoder;
     Expect_Keys({name.c_str(),
-                 {{0ms, Esc + introducer}, {200ms, "a"}, {250ms, "b"}, {300ms, "\a"}},
+                 {{0ms, Esc + introducer}, {30ms, "a"}, {60ms, "b"}, {90ms, "\a"}},
                  alt_key + "ab\a"},
                 decoder);
     Key_Decoder split;
-    Expect_Keys({name.c_str(), {{0ms, Esc}, {30ms, std::string(1, introducer)}, {200ms, "ab"}},
+    Expect_Keys({name.c_str(), {{0ms, Esc}, {30ms, std::string(1, introducer)}, {60ms, "ab"}},
                  alt_key + "ab"},
                 split);
   }
