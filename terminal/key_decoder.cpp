@@ -237,9 +237,8 @@ bool Starts_String(char second) {
 // rxvt's Shift with a key, CSI n $: one number and the dollar, which is an intermediate byte
 // anywhere else.
 bool Rxvt_Shifted(std::string_view body) {
-  return !body.empty() && std::all_of(body.begin(), body.end(), [](char ch) {
-    return ch >= '0' && ch <= '9';
-  });
+  return !body.empty() &&
+         std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 }  // namespace
@@ -495,8 +494,7 @@ std::optional<Key_Decoder::Step> Key_Decoder::Terminfo_Key(std::string_view in, 
   bool begun = in[1] == '[' || in[1] == 'O';
   if (longer_may_come) return Step{0, std::nullopt, Skip::None, begun};
   if (!longest) return std::nullopt;
-  return Step{longest->Bytes.size(),
-              Key_Event(static_cast<Key>(longest->Key), longest->Modifiers)};
+  return Step{longest->Bytes.size(), Key_Event(static_cast<Key>(longest->Key), longest->Modifiers)};
 }
 
 Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start, bool alt,

@@ -154,8 +154,8 @@ class Key_Decoder {
   std::shared_ptr<std::remove_pointer_t<locale_t>> locale_;
   std::vector<Sequence> sequences_;
   std::chrono::milliseconds esc_delay_ = Esc_Delay;
-  std::string pending_;  // an incomplete step, waiting for more bytes or for time
-  bool pending_begun_ = false;  // it has begun a sequence
+  std::string pending_;          // an incomplete step, waiting for more bytes or for time
+  bool pending_begun_ = false;   // it has begun a sequence
   Steady_Time pending_since_{};  // when its last byte came
   Skip skipping_ = Skip::None;
   std::size_t string_length_ = 0;  // of the open string, so far

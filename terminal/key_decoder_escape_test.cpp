@@ -240,9 +240,9 @@ TEST(Key_Decoder_Escape, APauseInsideABegunSequenceKeepsItOneKey) {
   for (auto pause : {150ms, 900ms}) {
     for (const Cut_Case& c : cases) {
       Key_Decoder decoder;
-      Expect_Keys({c.Name, {{0ms, "abc"}, {50ms, c.Before}, {50ms + pause, c.After}},
-                   "abc" + c.Expected},
-                  decoder);
+      Expect_Keys(
+          {c.Name, {{0ms, "abc"}, {50ms, c.Before}, {50ms + pause, c.After}}, "abc" + c.Expected},
+          decoder);
     }
   }
   Key_Decoder decoder;
@@ -291,15 +291,38 @@ TEST(Key_Decoder_Escape, NoKeyIsLostToWhatComesAroundIt) {
 // A terminal whose key strings are Esc and a letter (vt52: the arrows Esc A to Esc D, F1 Esc
 // P) gives those keys; any other Esc and letter is still Alt with it.
 TEST(Key_Decoder_Escape, TheTerminalsOwnKeyStringsComeBeforeAlt) {
-  const std::map<std::string, std::string> vt52 = {
-      {"kcuu1", "\x1b" "A"}, {"kcud1", "\x1b" "B"}, {"kcub1", "\x1b" "D"},
-      {"kcuf1", "\x1b" "C"}, {"kf1", "\x1bP"},      {"ka1", "\x1b?q"}};
+  const std::map<std::string, std::string> vt52 = {{"kcuu1",
+                                                    "\x1b"
+                                                    "A"},
+                                                   {"kcud1",
+                                                    "\x1b"
+                                                    "B"},
+                                                   {"kcub1",
+                                                    "\x1b"
+                                                    "D"},
+                                                   {"kcuf1",
+                                                    "\x1b"
+                                                    "C"},
+                                                   {"kf1", "\x1bP"},
+                                                   {"ka1", "\x1b?q"}};
   const Timed_Case cases[] = {
-      {"the arrows", {{0ms, "\x1b" "A\x1b" "B\x1b" "C\x1b" "D"}}, Up + Ext(80) + Ext(77) + Ext(75)},
+      {"the arrows",
+       {{0ms,
+         "\x1b"
+         "A\x1b"
+         "B\x1b"
+         "C\x1b"
+         "D"}},
+       Up + Ext(80) + Ext(77) + Ext(75)},
       {"F1, not Alt-P or a string", {{0ms, "\x1bPx"}}, F1 + "x"},
       {"a keypad key of three bytes", {{0ms, "\x1b?"}, {20ms, "q"}}, Ext(71)},
       {"split within the delay", {{0ms, Esc}, {50ms, "D"}}, Ext(75)},
-      {"other letters are Alt", {{0ms, "\x1b" "d\x1b" "e"}}, Ext(32) + Ext(18)},
+      {"other letters are Alt",
+       {{0ms,
+         "\x1b"
+         "d\x1b"
+         "e"}},
+       Ext(32) + Ext(18)},
       {"CSI keys still work", {{0ms, "\x1b[21~"}}, F10},
   };
   for (const Timed_Case& c : cases) {
@@ -322,11 +345,28 @@ TEST(Key_Decoder_Escape, ControlSequencesFollowTheirGrammar) {
       {"a cursor report with intermediates split", {{0ms, "\x1b[2 "}, {300ms, "qx"}}, "x"},
       {"rxvt's Shift with Ins and Del", {{0ms, "\x1b[2$\x1b[3$x"}}, Ext(82) + Del + "x"},
       {"rxvt's Shift-F11", {{0ms, "\x1b[23$"}}, Ext(135)},
-      {"8-bit CSI in UTF-8", {{0ms, "\xC2\x9B" "B\xC2\x9B" "21~"}}, Ext(80) + F10},
-      {"8-bit CSI as a raw byte", {{0ms, "\x9B" "C"}}, Ext(77)},
-      {"8-bit CSI cut by a pause", {{0ms, "\x9B" "2"}, {300ms, "1~"}}, F10},
+      {"8-bit CSI in UTF-8",
+       {{0ms,
+         "\xC2\x9B"
+         "B\xC2\x9B"
+         "21~"}},
+       Ext(80) + F10},
+      {"8-bit CSI as a raw byte",
+       {{0ms,
+         "\x9B"
+         "C"}},
+       Ext(77)},
+      {"8-bit CSI cut by a pause",
+       {{0ms,
+         "\x9B"
+         "2"},
+        {300ms, "1~"}},
+       F10},
       {"8-bit CSI alone is nothing", {{0ms, "\x9B"}, {2s, "x"}}, "x"},
-      {"Esc before an 8-bit CSI", {{0ms, Esc + "\x9B" "A"}}, Esc + Up},
+      {"Esc before an 8-bit CSI",
+       {{0ms, Esc + "\x9B"
+                    "A"}},
+       Esc + Up},
       {"a begun sequence ends after its timeout",
        {{0ms, "\x1b[1;"}, {Key_Decoder::Sequence_Timeout, "x"}},
        "x"},
@@ -351,7 +391,8 @@ TEST(Key_Decoder_Escape, StringIntroducersTypedAloneAreAltKeys) {
                  alt_key + "ab\a"},
                 decoder);
     Key_Decoder split;
-    Expect_Keys({name.c_str(), {{0ms, Esc}, {30ms, std::string(1, introducer)}, {60ms, "ab"}},
+    Expect_Keys({name.c_str(),
+                 {{0ms, Esc}, {30ms, std::string(1, introducer)}, {60ms, "ab"}},
                  alt_key + "ab"},
                 split);
   }

@@ -119,7 +119,10 @@ TEST_F(Terminal_Input, TheTerminfoEntrysKeysComeBeforeAlt) {
   EXPECT_EXIT(
       {
         auto machine = Open("vt52");
-        Type_Ahead(*machine, "\x1b" "D\x1b" "A\x1bP");
+        Type_Ahead(*machine,
+                   "\x1b"
+                   "D\x1b"
+                   "A\x1bP");
         for (int key = 0; key < 3; ++key) {
           if (machine->Read_Key() != 0) _exit(1);
           std::fprintf(stderr, "%d ", machine->Read_Key());

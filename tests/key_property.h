@@ -52,21 +52,55 @@ inline const char* Xterm_Lookup(const char* name) {
 // What xterm, VT220, the Linux console and rxvt send, with the PC keys they stand for.
 inline const std::vector<Known_Key>& Known_Keys() {
   static const std::vector<Known_Key> keys = {
-      {"\x1bOP", Ext(59)},         {"\x1bOS", Ext(62)},         {"\x1b[15~", Ext(63)},
-      {"\x1b[21~", Ext(68)},       {"\x1b[23~", Ext(133)},      {"\x1b[24~", Ext(134)},
-      {"\x1b[11~", Ext(59)},       {"\x1b[[A", Ext(59)},        {"\x1b[[E", Ext(63)},
-      {"\x1b[A", Ext(72)},         {"\x1b[B", Ext(80)},         {"\x1b[C", Ext(77)},
-      {"\x1b[D", Ext(75)},         {"\x1bOA", Ext(72)},         {"\x1bOD", Ext(75)},
-      {"\x1b[H", Ext(71)},         {"\x1b[F", Ext(79)},         {"\x1bOH", Ext(71)},
-      {"\x1b[1~", Ext(71)},        {"\x1b[4~", Ext(79)},        {"\x1b[7~", Ext(71)},
-      {"\x1b[2~", Ext(82)},        {"\x1b[3~", Ext(83)},        {"\x1b[5~", Ext(73)},
-      {"\x1b[6~", Ext(81)},        {"\x1b[Z", Ext(15)},         {"\x1b[1;5D", Ext(115)},
-      {"\x1b[1;5C", Ext(116)},     {"\x1bOd", Ext(115)},        {"\x1b[1;2P", Ext(84)},
-      {"\x1b[1;5P", Ext(94)},      {"\x1b[1;3P", Ext(104)},     {"\x1b[21;2~", Ext(93)},
-      {"\x1b[21;5~", Ext(103)},    {"\x1b[24;3~", Ext(140)},    {"\x1b[7^", Ext(119)},
-      {"\x1b[1;3A", Ext(152)},     {"\x1b[2$", Ext(82)},        {"\x1bOp", "0"},
-      {"\x1bOM", "\r"},            {"\xC2\x9B" "B", Ext(80)},   {"\x9B" "21~", Ext(68)},
-      {"\x1b[<0;40;13M", "M"},     {"\x1b[<35;41;13M", "M"},    {"\x1b[<0;4;5m", "M"},
+      {"\x1bOP", Ext(59)},
+      {"\x1bOS", Ext(62)},
+      {"\x1b[15~", Ext(63)},
+      {"\x1b[21~", Ext(68)},
+      {"\x1b[23~", Ext(133)},
+      {"\x1b[24~", Ext(134)},
+      {"\x1b[11~", Ext(59)},
+      {"\x1b[[A", Ext(59)},
+      {"\x1b[[E", Ext(63)},
+      {"\x1b[A", Ext(72)},
+      {"\x1b[B", Ext(80)},
+      {"\x1b[C", Ext(77)},
+      {"\x1b[D", Ext(75)},
+      {"\x1bOA", Ext(72)},
+      {"\x1bOD", Ext(75)},
+      {"\x1b[H", Ext(71)},
+      {"\x1b[F", Ext(79)},
+      {"\x1bOH", Ext(71)},
+      {"\x1b[1~", Ext(71)},
+      {"\x1b[4~", Ext(79)},
+      {"\x1b[7~", Ext(71)},
+      {"\x1b[2~", Ext(82)},
+      {"\x1b[3~", Ext(83)},
+      {"\x1b[5~", Ext(73)},
+      {"\x1b[6~", Ext(81)},
+      {"\x1b[Z", Ext(15)},
+      {"\x1b[1;5D", Ext(115)},
+      {"\x1b[1;5C", Ext(116)},
+      {"\x1bOd", Ext(115)},
+      {"\x1b[1;2P", Ext(84)},
+      {"\x1b[1;5P", Ext(94)},
+      {"\x1b[1;3P", Ext(104)},
+      {"\x1b[21;2~", Ext(93)},
+      {"\x1b[21;5~", Ext(103)},
+      {"\x1b[24;3~", Ext(140)},
+      {"\x1b[7^", Ext(119)},
+      {"\x1b[1;3A", Ext(152)},
+      {"\x1b[2$", Ext(82)},
+      {"\x1bOp", "0"},
+      {"\x1bOM", "\r"},
+      {"\xC2\x9B"
+       "B",
+       Ext(80)},
+      {"\x9B"
+       "21~",
+       Ext(68)},
+      {"\x1b[<0;40;13M", "M"},
+      {"\x1b[<35;41;13M", "M"},
+      {"\x1b[<0;4;5m", "M"},
   };
   return keys;
 }
@@ -77,8 +111,17 @@ struct Typed {
   char Pc;
 };
 inline constexpr Typed Typed_Characters[] = {
-    {"a", 'a'}, {"O", 'O'}, {"[", '['}, {"P", 'P'},       {"]", ']'},       {"~", '~'},
-    {";", ';'}, {"1", '1'}, {" ", ' '}, {"\xC3\xA4", '\x84'}, {"\xE2\x94\x80", '\xC4'},
+    {"a", 'a'},
+    {"O", 'O'},
+    {"[", '['},
+    {"P", 'P'},
+    {"]", ']'},
+    {"~", '~'},
+    {";", ';'},
+    {"1", '1'},
+    {" ", ' '},
+    {"\xC3\xA4", '\x84'},
+    {"\xE2\x94\x80", '\xC4'},
 };
 
 struct Read {
@@ -146,9 +189,9 @@ inline Case Draw_Case(const Source& next) {
 
 // The keys a case gives through `feed` (bytes at a time) and `take` (the keys complete at a
 // time, as PC keyboard bytes), once the input has ended and a while has passed.
-inline std::string Keys_Of(const Case& c,
-                           const std::function<void(std::string_view, tabrino::pc::Steady_Time)>& feed,
-                           const std::function<std::string(tabrino::pc::Steady_Time)>& take) {
+inline std::string Keys_Of(
+    const Case& c, const std::function<void(std::string_view, tabrino::pc::Steady_Time)>& feed,
+    const std::function<std::string(tabrino::pc::Steady_Time)>& take) {
   tabrino::pc::Steady_Time now{};
   std::string keys;
   for (const Read& read : c.Reads) {

@@ -130,7 +130,9 @@ TEST(Key_Decoder_Charset, Latin1BytesAreCharactersNotAltKeys) {
 TEST(Key_Decoder_Charset, AsciiLocaleReadsUtf8) {
   for (const char* locale : {"C", "POSIX", "en_US.NO-SUCH-SET", "UTF-8"}) {
     Expect_Decoding(locale, {
-                                {"u umlaut and sharp s", "Grüße", "Gr\x81\xE1" "e"},
+                                {"u umlaut and sharp s", "Grüße",
+                                 "Gr\x81\xE1"
+                                 "e"},
                                 {"box horizontal", "─", {cp437::Box_Horizontal}},
                                 {"a broken character", "\xE4x", Unfit + "x"},
                                 {"a byte no UTF-8 has", "\xFF", Unfit},
