@@ -47,10 +47,10 @@ std::optional<Terminal_Event> Alt_Event(std::uint8_t ch) {
 }
 
 // A single byte below 80h outside any sequence.
-std::optional<Terminal_Event> Plain_Byte(std::uint8_t byte) {
+Terminal_Event Plain_Byte(std::uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return Scan_Event(Ctrl_At_Scan);
+      return Terminal_Event{Terminal_Event::Pc_Key, 0, Ctrl_At_Scan};
     case 0x7F:
       return Char_Event(8);
     case '\n':
@@ -254,7 +254,9 @@ std::optional<std::chrono::milliseconds> Esc_Delay_Setting(const char* value) {
   return std::chrono::milliseconds(number);
 }
 
-Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {}
+Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {
+  if (locale_) reading_locale_ = Reading_Locale(locale_.get());
+}
 
 void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup) {
   struct Capability {
@@ -282,6 +284,7 @@ void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*
     // A string that Ctrl-C would end could never arrive whole.
     if (bytes.find(Ctrl_C) != std::string::npos) return;
     sequences_.push_back({bytes, key, static_cast<std::uint8_t>(modifiers)});
+    second_bytes_.set(static_cast<std::uint8_t>(bytes[1]));
   };
   for (const Capability& capability : Plain_Keys) {
     add(capability.Name, capability.What, capability.Modifiers);
@@ -344,9 +347,18 @@ void Key_Decoder::Expire() {
 }
 
 void Key_Decoder::Decode(bool final) {
+  // Characters are read in the decoder's locale for the whole read, not set for each one.
+  Locale_Scope scope(reading_locale_ ? reading_locale_ : Reading_Locale(nullptr));
   std::string_view in = pending_;
   std::size_t at = 0;
   while (at < in.size()) {
+    std::uint8_t byte = Byte(in, at);
+    if (byte < 0x80 && byte != Esc && skipping_ == Skip::None) {  // the common case: typing
+      ready_.push_back(Plain_Byte(byte));
+      after_lone_esc_ = false;
+      ++at;
+      continue;
+    }
     if (skipping_ != Skip::None) {
       std::size_t taken = skipping_ == Skip::String ? Skip_String(in.substr(at), final)
                                                     : Skip_Overlong(in.substr(at));
@@ -429,7 +441,6 @@ Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
 Key_Decoder::Character Key_Decoder::Read_Character(std::string_view in, bool final) const {
   constexpr auto Incomplete = static_cast<std::size_t>(-2);
   constexpr auto Invalid = static_cast<std::size_t>(-1);
-  Locale_Scope scope(Reading_Locale(locale_.get()));
   std::mbstate_t state{};
   std::size_t have = std::min<std::size_t>(in.size(), MB_LEN_MAX);
   for (std::size_t at = 0; at < have; ++at) {
@@ -481,6 +492,7 @@ Key_Decoder::Step Key_Decoder::Decode_Esc_Esc(std::string_view in, bool final) {
 // The longest terminfo key string that `in` begins with; incomplete while `in` is the start
 // of a longer one.
 std::optional<Key_Decoder::Step> Key_Decoder::Terminfo_Key(std::string_view in, bool final) const {
+  if (!second_bytes_.test(Byte(in, 1))) return std::nullopt;
   const Sequence* longest = nullptr;
   bool longer_may_come = false;
   for (const Sequence& sequence : sequences_) {

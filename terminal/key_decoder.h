@@ -25,8 +25,8 @@
 //   with the key that follows, but Esc before a mouse report stays the Esc key: no terminal
 //   puts one there.
 // - A lone Esc is the Esc key once the Esc delay passes with nothing after it. The next read,
-//   if it comes within Tail_Window of the Esc and begins with the whole rest of a known
-//   sequence ("[B", "OP", "[21~", a terminfo string), was a key cut right after its Esc: that
+//   if it comes within Tail_Window of the Esc and begins with the whole rest of a known CSI or
+//   SS3 sequence ("[B", "OP", "[21~", a mouse report), was a key cut right after its Esc: that
 //   rest is dropped (a mouse report still counts). A rest that comes in pieces cannot be told
 //   from typing and is typed as what it is; so is everything that arrives one byte a read.
 // - Terminal strings (OSC, DCS, SOS, PM, APC) open only when their introducer arrives with
@@ -36,6 +36,7 @@
 
 #include <locale.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -132,6 +133,7 @@ class Key_Decoder {
   std::size_t Skip_Overlong(std::string_view in);
   std::size_t Skip_String(std::string_view in, bool final);
   Step Decode_One(std::string_view in, bool final);
+  // In the locale that Decode has set.
   Character Read_Character(std::string_view in, bool final) const;
   Step Decode_Escape(std::string_view in, bool final);
   Step Decode_Esc_Esc(std::string_view in, bool final);
@@ -152,7 +154,10 @@ class Key_Decoder {
 
   // Null: the program's locale.
   std::shared_ptr<std::remove_pointer_t<locale_t>> locale_;
+  // What characters are read in: locale_, or UTF-8 where its set is ASCII; null: ask each time.
+  locale_t reading_locale_ = nullptr;
   std::vector<Sequence> sequences_;
+  std::bitset<256> second_bytes_;  // the bytes after the Esc of the terminfo strings
   std::chrono::milliseconds esc_delay_ = Esc_Delay;
   std::string pending_;          // an incomplete step, waiting for more bytes or for time
   bool pending_begun_ = false;   // it has begun a sequence
