@@ -1,5 +1,7 @@
 #include "key_decoder.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -224,6 +226,11 @@ constexpr char Bel = 0x07;
 constexpr char Ctrl_C = 0x03;
 constexpr std::uint8_t Csi_8bit = 0x9B;
 
+// A byte that begins a character in UTF-8 as it is now (C2h to F4h).
+bool Utf8_Lead_Byte(std::uint8_t byte) {
+  return byte >= 0xC2 && byte <= 0xF4;
+}
+
 // The 8-bit CSI: 9Bh where the character set has no character there, or U+009B.
 bool Opens_Csi_8bit(std::optional<char32_t> code, std::uint8_t first_byte) {
   return code ? *code == 0x9B : first_byte == Csi_8bit;
@@ -349,6 +356,7 @@ void Key_Decoder::Expire() {
 void Key_Decoder::Decode(bool final) {
   // Characters are read in the decoder's locale for the whole read, not set for each one.
   Locale_Scope scope(reading_locale_ ? reading_locale_ : Reading_Locale(nullptr));
+  reading_utf8_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   std::string_view in = pending_;
   std::size_t at = 0;
   while (at < in.size()) {
@@ -441,6 +449,8 @@ Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
 Key_Decoder::Character Key_Decoder::Read_Character(std::string_view in, bool final) const {
   constexpr auto Incomplete = static_cast<std::size_t>(-2);
   constexpr auto Invalid = static_cast<std::size_t>(-1);
+  // The C library waits for more after the bytes that began the longer forms UTF-8 once had.
+  if (reading_utf8_ && !Utf8_Lead_Byte(Byte(in, 0))) return {1, std::nullopt};
   std::mbstate_t state{};
   std::size_t have = std::min<std::size_t>(in.size(), MB_LEN_MAX);
   for (std::size_t at = 0; at < have; ++at) {

@@ -158,6 +158,7 @@ class Key_Decoder {
   locale_t reading_locale_ = nullptr;
   std::vector<Sequence> sequences_;
   std::bitset<256> second_bytes_;  // the bytes after the Esc of the terminfo strings
+  bool reading_utf8_ = false;      // the locale Decode has set reads UTF-8
   std::chrono::milliseconds esc_delay_ = Esc_Delay;
   std::string pending_;          // an incomplete step, waiting for more bytes or for time
   bool pending_begun_ = false;   // it has begun a sequence

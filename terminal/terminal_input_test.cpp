@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,26 @@ TEST_F(Terminal_Input, TheTerminfoEntrysKeysComeBeforeAlt) {
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "^75 72 59 $");
+}
+
+// In the C locale, whose character set is ASCII, the keyboard is read as UTF-8; a byte that
+// does not decode is a character refused with the beep, not nothing.
+TEST_F(Terminal_Input, AnAsciiLocaleReadsUtf8) {
+  EXPECT_EXIT(
+      {
+        std::setlocale(LC_ALL, "C");
+        auto machine = Open();
+        Type_Ahead(*machine,
+                   "Gr\xC3\xBC\xC3\x9F"
+                   "e\xFF");
+        while (machine->Key_Available()) {
+          std::uint8_t key = machine->Read_Key();
+          std::fprintf(stderr, "%02X ", key);
+          if (key == 0) std::fprintf(stderr, "%02X ", machine->Read_Key());
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^47 72 81 E1 65 00 FF $");
 }
 
 // A SIGINT that comes between the 0 of an extended key and its scan code is read after the
