@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +137,7 @@ TEST_F(Terminal_Input, TheTerminfoEntrysKeysComeBeforeAlt) {
 TEST_F(Terminal_Input, AnAsciiLocaleReadsUtf8) {
   EXPECT_EXIT(
       {
-        std::setlocale(LC_ALL, "C");
+        setenv("LC_ALL", "C", 1);  // the terminal back end takes the locale from there
         auto machine = Open();
         Type_Ahead(*machine,
                    "Gr\xC3\xBC\xC3\x9F"
