@@ -12,8 +12,6 @@ using namespace tabrino;
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr std::size_t Read_Size = 512;
 
 std::string Flood(std::size_t bytes) {
@@ -31,8 +29,10 @@ void Unfinished_Flood_Then_A_Key(benchmark::State& state) {
       decoder.Feed(std::string_view(flood).substr(at, Read_Size), start);
       benchmark::DoNotOptimize(decoder.Next(start));
     }
-    decoder.Feed("x", start + 100ms);
-    auto key = decoder.Next(start + 100ms);
+    // After the second of silence that ends the unfinished sequence.
+    const pc::Steady_Time later = start + pc::Key_Decoder::Sequence_Timeout;
+    decoder.Feed("x", later);
+    auto key = decoder.Next(later);
     if (!key || key->Char != 'x') state.SkipWithError("the key after the flood was not read");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * flood.size()));

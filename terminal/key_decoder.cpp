@@ -1,5 +1,7 @@
 #include "key_decoder.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <tabrino/cp437.h>
 #include <tabrino/pc.h>
 
+#include "locale_charset.h"
 #include "pc_keyboard.h"
 
 // Wide characters are Unicode code points.
@@ -46,10 +49,10 @@ std::optional<Terminal_Event> Alt_Event(std::uint8_t ch) {
 }
 
 // A single byte below 80h outside any sequence.
-std::optional<Terminal_Event> Plain_Byte(std::uint8_t byte) {
+Terminal_Event Plain_Byte(std::uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return Scan_Event(Ctrl_At_Scan);
+      return Terminal_Event{Terminal_Event::Pc_Key, 0, Ctrl_At_Scan};
     case 0x7F:
       return Char_Event(8);
     case '\n':
@@ -129,8 +132,6 @@ unsigned Rxvt_Modifiers(char final_byte) {
   switch (final_byte) {
     case '^':
       return Ctrl_Bit;
-    case '$':
-      return Shift_Bit;
     case '@':
       return Ctrl_Bit | Shift_Bit;
     default:
@@ -213,23 +214,38 @@ std::shared_ptr<std::remove_pointer_t<locale_t>> Open_Locale(const char* name) {
   return {locale, freelocale};
 }
 
+// The locale a character is read in: where the locale's set is ASCII, UTF-8, the set the
+// screen is written in.
+locale_t Reading_Locale(locale_t locale) {
+  if (!Locale_Is_Ascii(locale)) return locale;
+  locale_t utf8 = Utf8_Ctype_Locale();
+  return utf8 ? utf8 : locale;
+}
+
 constexpr char Bel = 0x07;
+constexpr char Ctrl_C = 0x03;
+constexpr std::uint8_t Csi_8bit = 0x9B;
+
+// A byte that begins a character in UTF-8 as it is now (C2h to F4h).
+bool Utf8_Lead_Byte(std::uint8_t byte) {
+  return byte >= 0xC2 && byte <= 0xF4;
+}
+
+// The 8-bit CSI: 9Bh where the character set has no character there, or U+009B.
+bool Opens_Csi_8bit(std::optional<char32_t> code, std::uint8_t first_byte) {
+  return code ? *code == 0x9B : first_byte == Csi_8bit;
+}
 
 // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) start a string.
 bool Starts_String(char second) {
   return second == ']' || second == 'P' || second == '_' || second == '^' || second == 'X';
 }
 
-// Where a string whose text starts at `from` ends: after BEL or ST (ESC \), or before an Esc
-// that starts something else; npos when its end has not come yet.
-std::size_t String_End(std::string_view in, std::size_t from) {
-  for (std::size_t at = from; at < in.size(); ++at) {
-    if (in[at] == Bel) return at + 1;
-    if (in[at] != Esc) continue;
-    if (at + 1 == in.size()) return std::string_view::npos;
-    return in[at + 1] == '\\' ? at + 2 : at;
-  }
-  return std::string_view::npos;
+// rxvt's Shift with a key, CSI n $: one number and the dollar, which is an intermediate byte
+// anywhere else.
+bool Rxvt_Shifted(std::string_view body) {
+  return !body.empty() &&
+         std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 }  // namespace
@@ -245,7 +261,9 @@ std::optional<std::chrono::milliseconds> Esc_Delay_Setting(const char* value) {
   return std::chrono::milliseconds(number);
 }
 
-Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {}
+Key_Decoder::Key_Decoder(const char* locale_name) : locale_(Open_Locale(locale_name)) {
+  if (locale_) reading_locale_ = Reading_Locale(locale_.get());
+}
 
 void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup) {
   struct Capability {
@@ -270,7 +288,10 @@ void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*
     if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
     std::string bytes(text);
     if (bytes.size() < 2 || bytes.size() > 32 || bytes[0] != Esc) return;
+    // A string that Ctrl-C would end could never arrive whole.
+    if (bytes.find(Ctrl_C) != std::string::npos) return;
     sequences_.push_back({bytes, key, static_cast<std::uint8_t>(modifiers)});
+    second_bytes_.set(static_cast<std::uint8_t>(bytes[1]));
   };
   for (const Capability& capability : Plain_Keys) {
     add(capability.Name, capability.What, capability.Modifiers);
@@ -292,15 +313,19 @@ void Key_Decoder::Load_Terminfo_Keys(const std::function<const char*(const char*
 }
 
 void Key_Decoder::Feed(std::string_view bytes, Steady_Time now) {
-  // A tail that waited out the delay before these bytes came is complete as it stands.
-  if (Waiting() && now - pending_since_ >= esc_delay_) Decode(true, now);
+  // What waited out its time before these bytes came is complete as it stands.
+  if (Waited_Out(now)) Expire();
+  bool tail_chance = after_lone_esc_ && now - lone_esc_since_ <= Tail_Window;
+  after_lone_esc_ = false;
+  if (tail_chance && pending_.empty()) bytes.remove_prefix(Tail_Length(bytes));
+  if (bytes.empty()) return;
   pending_ += bytes;
   pending_since_ = now;
-  Decode(false, now);
+  Decode(false);
 }
 
 std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
-  if (ready_.empty() && Waiting() && now - pending_since_ >= esc_delay_) Decode(true, now);
+  if (ready_.empty() && !pending_.empty() && Waited_Out(now)) Expire();
   if (ready_.empty()) return std::nullopt;
   Terminal_Event event = ready_.front();
   ready_.pop_front();
@@ -309,41 +334,77 @@ std::optional<Terminal_Event> Key_Decoder::Next(Steady_Time now) {
 
 std::optional<Steady_Time> Key_Decoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ + esc_delay_;
+  return pending_since_ + std::chrono::ceil<std::chrono::milliseconds>(Current_Wait());
 }
 
-bool Key_Decoder::Waiting() const {
-  return !pending_.empty() || skipping_ != Skip::None;
+std::chrono::nanoseconds Key_Decoder::Current_Wait() const {
+  bool sequence = !pending_.empty() ? pending_begun_ : true;
+  return sequence ? std::chrono::nanoseconds(Sequence_Timeout) : esc_delay_;
 }
 
-void Key_Decoder::Decode(bool final, Steady_Time now) {
+bool Key_Decoder::Waited_Out(Steady_Time now) const {
+  bool waiting = !pending_.empty() || skipping_ != Skip::None;
+  return waiting && now - pending_since_ >= Current_Wait();
+}
+
+void Key_Decoder::Expire() {
+  Decode(true);
+  // A pause ends an overlong sequence or a string too, so a key typed after it is a key.
+  skipping_ = Skip::None;
+}
+
+void Key_Decoder::Decode(bool final) {
+  // Characters are read in the decoder's locale for the whole read, not set for each one.
+  Locale_Scope scope(reading_locale_ ? reading_locale_ : Reading_Locale(nullptr));
+  reading_utf8_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   std::string_view in = pending_;
   std::size_t at = 0;
   while (at < in.size()) {
+    std::uint8_t byte = Byte(in, at);
+    if (byte < 0x80 && byte != Esc && skipping_ == Skip::None) {  // the common case: typing
+      ready_.push_back(Plain_Byte(byte));
+      after_lone_esc_ = false;
+      ++at;
+      continue;
+    }
     if (skipping_ != Skip::None) {
       std::size_t taken = skipping_ == Skip::String ? Skip_String(in.substr(at), final)
-                                                    : Skip_Overlong(in.substr(at), final);
+                                                    : Skip_Overlong(in.substr(at));
       at += taken;
       if (taken == 0 && skipping_ != Skip::None) break;
       continue;
     }
-    bool tail = after_lone_esc_ && Tail_May_Start(Byte(in, at), now);
-    Step step = tail ? Decode_Tail(in.substr(at), final) : Decode_One(in.substr(at), final);
-    if (step.Length == 0) break;
+    Step step = Decode_One(in.substr(at), final);
+    if (step.Length == 0) {
+      pending_begun_ = step.Begun;
+      break;
+    }
     if (step.Event) ready_.push_back(*step.Event);
     skipping_ = step.Rest;
+    if (step.Rest == Skip::String) string_length_ = 0;
     // Only a lone Esc that the delay made a key can have its rest come after it.
     after_lone_esc_ = final && at + step.Length == in.size() && step.Length == 1 &&
                       Byte(in, at) == Esc && step.Event;
     if (after_lone_esc_) lone_esc_since_ = pending_since_;
     at += step.Length;
   }
-  // A pause ends an overlong sequence too, so a key typed after it is not taken for its end.
-  if (final) skipping_ = Skip::None;
   pending_.erase(0, at);
+  // A string's Esc at the end may begin its terminator: it waits as the string does.
+  if (skipping_ == Skip::String) pending_begun_ = true;
 }
 
-std::size_t Key_Decoder::Skip_Overlong(std::string_view in, bool) {
+std::size_t Key_Decoder::Tail_Length(std::string_view read) {
+  if (read.empty() || (read[0] != '[' && read[0] != 'O')) return 0;
+  std::string sequence(1, Esc);
+  sequence += read.substr(0, Max_Sequence);
+  Step step = Decode_Escape(sequence, false);
+  if (step.Length < 3 || !step.Event || step.Rest != Skip::None) return 0;
+  // The key is lost with its Esc; a mouse report still counts.
+  if (step.Event->What == Terminal_Event::Mouse) ready_.push_back(*step.Event);
+  return step.Length - 1;
+}
+
+std::size_t Key_Decoder::Skip_Overlong(std::string_view in) {
   for (std::size_t at = 0; at < in.size(); ++at) {
     char ch = in[at];
     if (Is_Parameter_Byte(ch) || Is_Intermediate_Byte(ch)) continue;
@@ -354,50 +415,51 @@ std::size_t Key_Decoder::Skip_Overlong(std::string_view in, bool) {
   return in.size();
 }
 
+// Up to BEL or ST, or before an Esc that starts something else or a Ctrl-C; at most
+// Max_String bytes.
 std::size_t Key_Decoder::Skip_String(std::string_view in, bool final) {
-  std::size_t end = String_End(in, 0);
-  if (end != std::string_view::npos) {
+  for (std::size_t at = 0; at < in.size(); ++at) {
+    char ch = in[at];
+    if (ch == Esc && at + 1 == in.size() && !final) return at;  // it may begin ST
+    bool ends = ch == Bel || ch == Esc || ch == Ctrl_C || ++string_length_ > Max_String;
+    if (!ends) continue;
     skipping_ = Skip::None;
-    return end;
+    if (ch == Bel) return at + 1;
+    if (ch == Esc && at + 1 < in.size() && in[at + 1] == '\\') return at + 2;
+    if (ch == Esc && at + 1 == in.size()) return at + 1;  // cut off by a pause
+    return at;
   }
-  // An Esc at the end may be the first half of the terminator.
-  if (!final && in.back() == Esc) return in.size() - 1;
   return in.size();
-}
-
-bool Key_Decoder::Tail_May_Start(std::uint8_t byte, Steady_Time now) const {
-  return (byte == '[' || byte == 'O') && now - lone_esc_since_ <= Tail_Window;
-}
-
-Key_Decoder::Step Key_Decoder::Decode_Tail(std::string_view in, bool final) {
-  // The bracket or the letter alone, once the delay has passed, was typed.
-  if (in.size() == 1) return final ? Step{1, Plain_Byte(Byte(in, 0))} : Step{};
-  Step step = in[0] == '[' ? Decode_Csi(in, 1, false, final) : Decode_Ss3(in, 1, false, final);
-  // The key is lost with its Esc; a mouse report still counts.
-  if (step.Event && step.Event->What != Terminal_Event::Mouse) step.Event.reset();
-  return step;
 }
 
 Key_Decoder::Step Key_Decoder::Decode_One(std::string_view in, bool final) {
   std::uint8_t byte = Byte(in, 0);
   if (byte == Esc) return Decode_Escape(in, final);
   if (byte < 0x80) return {1, Plain_Byte(byte)};
-  return Decode_Character(in, final);
+  Character character = Read_Character(in, final);
+  if (character.Length == 0) return {0, std::nullopt, Skip::None, true};
+  if (Opens_Csi_8bit(character.Code, byte)) {
+    std::size_t start = character.Code ? character.Length : 1;
+    return Decode_Csi(in, start, false, final);
+  }
+  if (!character.Code) return {character.Length, Scan_Event(Unfit_Character_Scan)};
+  return {character.Length, Typed_Character(*character.Code)};
 }
 
-Key_Decoder::Step Key_Decoder::Decode_Character(std::string_view in, bool final) const {
+Key_Decoder::Character Key_Decoder::Read_Character(std::string_view in, bool final) const {
   constexpr auto Incomplete = static_cast<std::size_t>(-2);
   constexpr auto Invalid = static_cast<std::size_t>(-1);
-  Locale_Scope scope(locale_.get());
+  // The C library waits for more after the bytes that began the longer forms UTF-8 once had.
+  if (reading_utf8_ && !Utf8_Lead_Byte(Byte(in, 0))) return {1, std::nullopt};
   std::mbstate_t state{};
   std::size_t have = std::min<std::size_t>(in.size(), MB_LEN_MAX);
   for (std::size_t at = 0; at < have; ++at) {
     wchar_t wide = 0;
     std::size_t result = std::mbrtowc(&wide, in.data() + at, 1, &state);
     if (result == Incomplete) continue;
-    // A broken character is dropped up to the byte that broke it, which starts afresh.
+    // A broken character ends before the byte that broke it, which starts afresh.
     if (result == Invalid) return {std::max<std::size_t>(at, 1), std::nullopt};
-    return {at + 1, Typed_Character(static_cast<char32_t>(wide))};
+    return {at + 1, static_cast<char32_t>(wide)};
   }
   if (!final && have < MB_LEN_MAX) return {};
   return {have, std::nullopt};
@@ -406,45 +468,65 @@ Key_Decoder::Step Key_Decoder::Decode_Character(std::string_view in, bool final)
 Key_Decoder::Step Key_Decoder::Decode_Escape(std::string_view in, bool final) {
   if (in.size() == 1) return final ? Step{1, Char_Event(Esc)} : Step{};
   char second = in[1];
+  if (second == Ctrl_C) return {2, Char_Event(Ctrl_C)};  // Alt-Ctrl-C, or Ctrl-C after Esc
+  if (auto named = Terminfo_Key(in, final)) return *named;
   if (second == '[') return Decode_Csi(in, 2, false, final);
   if (second == 'O') return Decode_Ss3(in, 2, false, final);
-  if (Starts_String(second)) return Decode_String(in, final);
-  if (second == Esc) {
-    // ESC ESC [ ... is rxvt's Alt with a key; otherwise the first Esc is the Esc key.
-    if (in.size() == 2 && !final) return {};
-    if (in.size() > 2 && in[2] == '[') return Decode_Csi(in, 3, true, final);
-    if (in.size() > 2 && in[2] == 'O') return Decode_Ss3(in, 3, true, final);
-    return {1, Char_Event(Esc)};
+  if (Starts_String(second)) {
+    // The introducer alone in its read is Alt with its key.
+    if (in.size() == 2) return {2, Alt_Event(Byte(in, 1))};
+    return {2, std::nullopt, Skip::String};
   }
+  if (second == Esc) return Decode_Esc_Esc(in, final);
   if (Byte(in, 1) >= 0x80) {
-    // Alt with a character beyond ASCII has no PC code: drop both.
-    Step character = Decode_One(in.substr(1), final);
-    if (character.Length == 0) return {};
+    // Alt with a character beyond ASCII has no PC code: drop both; an 8-bit CSI goes on.
+    Character character = Read_Character(in.substr(1), final);
+    if (character.Length == 0) return {0, std::nullopt, Skip::None, true};
+    if (Opens_Csi_8bit(character.Code, Byte(in, 1))) return {1, Char_Event(Esc)};
     return {1 + character.Length, std::nullopt};
   }
   return {2, Alt_Event(Byte(in, 1))};
 }
 
-// What came of a string is dropped whole, also when a pause cuts it off; the introducer alone
-// (ESC P, say) stays Alt with its key.
-Key_Decoder::Step Key_Decoder::Decode_String(std::string_view in, bool final) {
-  if (in.size() == 2) return final ? Step{2, Alt_Event(Byte(in, 1))} : Step{};
-  std::size_t end = String_End(in, 2);
-  if (end != std::string_view::npos) return {end, std::nullopt};
-  if (in.size() >= Max_Sequence) {
-    // Keep an Esc at the end: it may start the terminator.
-    return Overlong(in.back() == Esc ? in.size() - 1 : in.size(), Skip::String);
+// ESC ESC [ ... is rxvt's Alt with a key; otherwise the first Esc is the Esc key, also before
+// a mouse report.
+Key_Decoder::Step Key_Decoder::Decode_Esc_Esc(std::string_view in, bool final) {
+  if (in.size() == 2) return final ? Step{1, Char_Event(Esc)} : Step{};
+  char third = in[2];
+  if (third != '[' && third != 'O') return {1, Char_Event(Esc)};
+  if (in.size() == 3) return final ? Step{1, Char_Event(Esc)} : Step{0, {}, Skip::None, true};
+  if (third == '[' && (in[3] == '<' || in[3] == 'M')) return {1, Char_Event(Esc)};
+  return third == '[' ? Decode_Csi(in, 3, true, final) : Decode_Ss3(in, 3, true, final);
+}
+
+// The longest terminfo key string that `in` begins with; incomplete while `in` is the start
+// of a longer one.
+std::optional<Key_Decoder::Step> Key_Decoder::Terminfo_Key(std::string_view in, bool final) const {
+  if (!second_bytes_.test(Byte(in, 1))) return std::nullopt;
+  const Sequence* longest = nullptr;
+  bool longer_may_come = false;
+  for (const Sequence& sequence : sequences_) {
+    std::string_view bytes = sequence.Bytes;
+    if (in.substr(0, bytes.size()) == bytes) {
+      if (!longest || bytes.size() > longest->Bytes.size()) longest = &sequence;
+    } else if (!final && bytes.size() > in.size() && bytes.substr(0, in.size()) == in) {
+      longer_may_come = true;
+    }
   }
-  return final ? Step{in.size(), std::nullopt} : Step{};
+  bool begun = in[1] == '[' || in[1] == 'O';
+  if (longer_may_come) return Step{0, std::nullopt, Skip::None, begun};
+  if (!longest) return std::nullopt;
+  return Step{longest->Bytes.size(), Key_Event(static_cast<Key>(longest->Key), longest->Modifiers)};
 }
 
 Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start, bool alt,
                                           bool final) {
+  const Step incomplete{0, std::nullopt, Skip::None, true};
   std::size_t size = in.size();
-  if (start == size) return Bare_Introducer(alt, final, Alt_Bracket_Scan);
+  if (start == size) return Bare_Introducer(in, start, alt, final, Alt_Bracket_Scan);
   unsigned modifiers = alt ? Alt_Bit : 0;
   if (in[start] == '[') {  // the Linux console's F1 to F5: CSI [ A to CSI [ E
-    if (start + 1 == size) return final ? Step{size, std::nullopt} : Step{};
+    if (start + 1 == size) return final ? Step{size, std::nullopt} : incomplete;
     char key = in[start + 1];
     if (key >= 'A' && key <= 'E') {
       return {start + 2, Key_Event(static_cast<Key>(F1 + (key - 'A')), modifiers)};
@@ -452,26 +534,38 @@ Key_Decoder::Step Key_Decoder::Decode_Csi(std::string_view in, std::size_t start
     return Is_Final_Byte(key) ? Step{start + 2, std::nullopt} : Step{start + 1, std::nullopt};
   }
   if (in[start] == 'M') {  // an X10 mouse report: three raw bytes follow
-    if (start + 4 > size) return final ? Step{size, std::nullopt} : Step{};
+    if (start + 4 > size) return final ? Step{size, std::nullopt} : incomplete;
     return {start + 4, std::nullopt};
   }
+  std::size_t intermediates = 0;
   for (std::size_t at = start; at < size; ++at) {
     if (at >= Max_Sequence) return Overlong(at);
     char ch = in[at];
-    if (Is_Final_Byte(ch) || ch == '$') {
+    if (Is_Final_Byte(ch)) {
+      if (intermediates != 0) return {at + 1, std::nullopt};
       if (auto named = Named_Sequence(in, at, alt, modifiers)) return *named;
       return {at + 1, Interpret_Csi(in.substr(start, at - start), ch, modifiers)};
     }
-    // A control or 8-bit byte breaks the sequence; it starts afresh.
-    if (!Is_Parameter_Byte(ch) && !Is_Intermediate_Byte(ch)) return {at, std::nullopt};
+    if (ch == '$' && intermediates == 0 && Rxvt_Shifted(in.substr(start, at - start))) {
+      return {at + 1, Interpret_Csi(in.substr(start, at - start), '~', modifiers | Shift_Bit)};
+    }
+    if (Is_Intermediate_Byte(ch)) {
+      ++intermediates;
+    } else if (!Is_Parameter_Byte(ch)) {
+      // A control or 8-bit byte breaks the sequence; it starts afresh.
+      return {at, std::nullopt};
+    } else if (intermediates != 0) {
+      // A parameter after an intermediate: not a sequence of the grammar, dropped to its end.
+      intermediates = Max_Sequence;
+    }
   }
-  return final ? Step{size, std::nullopt} : Step{};
+  return final ? Step{size, std::nullopt} : incomplete;
 }
 
 Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start, bool alt,
                                           bool final) {
   std::size_t size = in.size();
-  if (start == size) return Bare_Introducer(alt, final, Alt_O_Scan);
+  if (start == size) return Bare_Introducer(in, start, alt, final, Alt_O_Scan);
   unsigned modifiers = alt ? Alt_Bit : 0;
   for (std::size_t at = start; at < size; ++at) {
     if (at >= Max_Sequence) return Overlong(at);
@@ -493,16 +587,20 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
     if (ch >= 'a' && ch <= 'd') return {at + 1, Key_Event(Rxvt_Arrows[ch - 'a'], Ctrl_Bit)};
     return {at + 1, Key_Event(Letter_Key(ch), modifiers)};
   }
-  return final ? Step{size, std::nullopt} : Step{};
+  return final ? Step{size, std::nullopt} : Step{0, std::nullopt, Skip::None, true};
 }
 
 Key_Decoder::Step Key_Decoder::Overlong(std::size_t length, Skip rest) {
   return {length, std::nullopt, rest};
 }
 
-Key_Decoder::Step Key_Decoder::Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan) {
-  if (!final) return {};
-  return alt ? Step{1, Char_Event(Esc)} : Step{2, Scan_Event(alt_scan)};
+Key_Decoder::Step Key_Decoder::Bare_Introducer(std::string_view in, std::size_t start, bool alt,
+                                               bool final, std::uint8_t alt_scan) {
+  if (!final) return {0, std::nullopt, Skip::None, true};
+  if (alt) return {1, Char_Event(Esc)};
+  // ESC [ is Alt with the bracket; a lone 8-bit CSI is nothing.
+  if (in[0] != Esc) return {start, std::nullopt};
+  return {2, Scan_Event(alt_scan)};
 }
 
 std::optional<Key_Decoder::Step> Key_Decoder::Named_Sequence(std::string_view in, std::size_t last,

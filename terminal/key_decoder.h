@@ -1,16 +1,42 @@
 #pragma once
 
 // Turns the bytes a terminal sends into what a PC keyboard would have delivered (a byte, or 0
-// and a scan code) and into mouse reports. Pure: a function of the bytes fed, the clock and
-// the character set it decodes by.
+// and a scan code) and into mouse reports. Pure: a function of the bytes fed, read by read, the
+// clock and the character set it decodes by.
 //
-// Bytes below 80h are ASCII. The others are characters in a locale's character set (UTF-8,
-// Latin-1, ...): a character code page 437 has becomes its code page byte, one it does not
-// have becomes 0 and Unfit_Character_Scan, a control character is dropped, and so is a byte
-// that does not decode. No byte is ever read as Alt with a key; Alt arrives as an Esc prefix.
+// Characters. Bytes below 80h are ASCII. The others are characters in the locale's character
+// set (UTF-8, Latin-1, ...); where that set is plain ASCII (the C locale, a locale that is not
+// installed) they are read as UTF-8. A character code page 437 has becomes its code page
+// byte; one it does not have, and a byte that does not decode, becomes 0 and
+// Unfit_Character_Scan (the refusal's beep); a control character is dropped. No byte is ever
+// read as Alt with a key; Alt arrives as an Esc prefix.
+//
+// Sequences and pauses, one set of rules:
+// - 03h (Ctrl-C) is Ctrl-Break wherever it stands: alone, after an Esc (Alt-Ctrl-C), inside a
+//   sequence, a string or a character, which it ends.
+// - Within the Esc delay, Esc followed by "[" or "O" begins a sequence (CSI, SS3); so does the
+//   8-bit CSI (9Bh, or U+009B in UTF-8). A CSI is parameter bytes 30h-3Fh, intermediate bytes
+//   20h-2Fh and one final byte 40h-7Eh. A begun sequence waits up to Sequence_Timeout of
+//   silence for its end; then it is the key it makes, or it is dropped whole. Its bytes are
+//   never typed. Esc [ or Esc O with nothing after it is Alt with the bracket or the letter.
+// - The key strings of the terminfo entry are looked up before anything else after an Esc, so
+//   that a terminal whose arrows are Esc A to Esc D (vt52) gives arrows, not Alt keys.
+// - Esc with any other byte within the Esc delay is Alt with that key. Esc Esc [ is rxvt's Alt
+//   with the key that follows, but Esc before a mouse report stays the Esc key: no terminal
+//   puts one there.
+// - A lone Esc is the Esc key once the Esc delay passes with nothing after it. The next read,
+//   if it comes within Tail_Window of the Esc and begins with the whole rest of a known CSI or
+//   SS3 sequence ("[B", "OP", "[21~", a mouse report), was a key cut right after its Esc: that
+//   rest is dropped (a mouse report still counts). A rest that comes in pieces cannot be told
+//   from typing and is typed as what it is; so is everything that arrives one byte a read.
+// - Terminal strings (OSC, DCS, SOS, PM, APC) open only when their introducer arrives with
+//   more bytes after it in the same read: Alt-P, Alt-X, Alt-], Alt-^ and Alt-_ typed alone
+//   are those Alt keys. An open string is dropped up to its terminator (BEL or ST), an Esc
+//   that starts something else, Max_String bytes or Sequence_Timeout of silence.
 
 #include <locale.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -45,39 +71,45 @@ class Key_Decoder {
   // How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says otherwise: long
   // enough for the bytes of one key split over a slow link.
   static constexpr std::chrono::milliseconds Esc_Delay{100};
-  // How long after a lone Esc the rest of a sequence split from it by a pause ("[B") is still
-  // taken for that rest and dropped, instead of being typed.
+  // How long a begun sequence, a begun character or an open string waits for its next byte.
+  static constexpr std::chrono::milliseconds Sequence_Timeout{1000};
+  // How long after a lone Esc's byte a read that begins with the rest of a sequence is still
+  // taken for that rest and dropped.
   static constexpr std::chrono::milliseconds Tail_Window{1000};
   // No terminal sends a longer escape sequence; a longer one is dropped whole, so that what is
   // pending stays bounded and decoding stays linear in the input.
   static constexpr std::size_t Max_Sequence = 256;
+  // The longest terminal string; what follows it is read afresh.
+  static constexpr std::size_t Max_String = 4096;
 
   // The character set of the program's locale (LC_CTYPE as setlocale left it).
   static constexpr const char* Program_Locale = nullptr;
 
   // Decodes characters by the named locale's character set, or the program's with
-  // Program_Locale. A locale that does not exist decodes ASCII only.
+  // Program_Locale. A locale that does not exist, or one whose set is ASCII, decodes UTF-8.
   explicit Key_Decoder(const char* locale_name = "C.UTF-8");
   // Adds the key sequences terminfo names (key_f1 and so on) to the built-in xterm ones;
   // `lookup` answers a capability name with its string, or null.
   void Load_Terminfo_Keys(const std::function<const char*(const char*)>& lookup);
   void Set_Esc_Delay(std::chrono::milliseconds delay) { esc_delay_ = delay; }
+  // One read's bytes, as they came at `now`.
   void Feed(std::string_view bytes, Steady_Time now);
   // The next complete event. A lone Esc becomes the Esc key once the Esc delay has passed.
-  // Strings the terminal sends (OSC, DCS, APC, PM, SOS replies, up to BEL or ST) give none.
   std::optional<Terminal_Event> Next(Steady_Time now);
-  // When pending input resolves by time alone (a lone Esc), if any is pending.
+  // When pending input resolves by time alone (a lone Esc, a begun sequence), if any pends.
   std::optional<Steady_Time> Deadline() const;
 
  private:
-  // One decoding step: how many bytes it took (0: incomplete, wait for more) and the event
-  // they make, if any (none: dropped).
-  // What is skipped after a sequence or a string too long to be real.
+  // What goes on after a step: an overlong sequence or an open string is skipped.
   enum class Skip : std::uint8_t { None, Sequence, String };
+  // One decoding step: how many bytes it took (0: incomplete, wait for more) and the event
+  // they make, if any (none: dropped). An incomplete step that has begun a sequence waits
+  // Sequence_Timeout, any other the Esc delay.
   struct Step {
     std::size_t Length = 0;
     std::optional<Terminal_Event> Event;
-    Skip Rest = Skip::None;  // how the rest of an overlong one is skipped
+    Skip Rest = Skip::None;
+    bool Begun = false;
   };
   // A terminfo key string and the key it stands for (a key index and xterm modifier bits).
   struct Sequence {
@@ -85,41 +117,54 @@ class Key_Decoder {
     std::uint8_t Key;
     std::uint8_t Modifiers;
   };
+  // A character beyond ASCII: its length, and its code point unless it does not decode.
+  struct Character {
+    std::size_t Length = 0;  // 0: incomplete
+    std::optional<char32_t> Code;
+  };
 
-  void Decode(bool final, Steady_Time now);
-  // Skips what is left of an overlong sequence or string; how many bytes of `in` it takes.
-  std::size_t Skip_Overlong(std::string_view in, bool final);
+  std::chrono::nanoseconds Current_Wait() const;
+  bool Waited_Out(Steady_Time now) const;
+  // Resolves what waits by time: a lone Esc becomes the key, a begun sequence ends.
+  void Expire();
+  void Decode(bool final);
+  // The length of the rest of a key that a pause cut off its lone Esc, at the start of `read`.
+  std::size_t Tail_Length(std::string_view read);
+  std::size_t Skip_Overlong(std::string_view in);
   std::size_t Skip_String(std::string_view in, bool final);
   Step Decode_One(std::string_view in, bool final);
-  // A character beyond ASCII, by the decoder's character set.
-  Step Decode_Character(std::string_view in, bool final) const;
+  // In the locale that Decode has set.
+  Character Read_Character(std::string_view in, bool final) const;
   Step Decode_Escape(std::string_view in, bool final);
-  Step Decode_String(std::string_view in, bool final);
-  // "[B" or "O" and a key after a lone Esc: the rest of a sequence a pause cut in two.
-  bool Tail_May_Start(std::uint8_t byte, Steady_Time now) const;
-  Step Decode_Tail(std::string_view in, bool final);
+  Step Decode_Esc_Esc(std::string_view in, bool final);
+  std::optional<Step> Terminfo_Key(std::string_view in, bool final) const;
   Step Decode_Csi(std::string_view in, std::size_t start, bool alt, bool final);
   Step Decode_Ss3(std::string_view in, std::size_t start, bool alt, bool final);
   std::optional<Terminal_Event> Interpret_Csi(std::string_view body, char final_byte,
                                               unsigned modifiers);
   std::optional<Terminal_Event> Mouse_Report(std::string_view fields, char final_byte);
   const Sequence* Find_Sequence(std::string_view bytes) const;
-  bool Waiting() const;
   static Step Overlong(std::size_t length, Skip rest = Skip::Sequence);
   // ESC [ or ESC O with nothing after it (Alt with the bracket or the letter O).
-  static Step Bare_Introducer(bool alt, bool final, std::uint8_t alt_scan);
+  static Step Bare_Introducer(std::string_view in, std::size_t start, bool alt, bool final,
+                              std::uint8_t alt_scan);
   // The sequence ending at `last`, when terminfo or the built-in list names it.
   std::optional<Step> Named_Sequence(std::string_view in, std::size_t last, bool alt,
                                      unsigned modifiers) const;
 
   // Null: the program's locale.
   std::shared_ptr<std::remove_pointer_t<locale_t>> locale_;
+  // What characters are read in: locale_, or UTF-8 where its set is ASCII; null: ask each time.
+  locale_t reading_locale_ = nullptr;
   std::vector<Sequence> sequences_;
+  std::bitset<256> second_bytes_;  // the bytes after the Esc of the terminfo strings
+  bool reading_utf8_ = false;      // the locale Decode has set reads UTF-8
   std::chrono::milliseconds esc_delay_ = Esc_Delay;
-  std::string pending_;  // an incomplete tail, waiting for more bytes or the Esc delay
-  // Inside an overlong sequence or string, until its end or a pause.
+  std::string pending_;          // an incomplete step, waiting for more bytes or for time
+  bool pending_begun_ = false;   // it has begun a sequence
+  Steady_Time pending_since_{};  // when its last byte came
   Skip skipping_ = Skip::None;
-  Steady_Time pending_since_{};
+  std::size_t string_length_ = 0;  // of the open string, so far
   // A lone Esc was the last thing decoded, and when its byte came.
   bool after_lone_esc_ = false;
   Steady_Time lone_esc_since_{};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,8 @@ TEST(Key_Decoder_Escape, RestOfASequenceCutOffByAPauseIsNotTyped) {
   const Timed_Case cases[] = {
       {"an arrow", {{0ms, Esc}, {300ms, "[B"}, {900ms, "x"}}, Esc + "x"},
       {"in the same read as a key", {{0ms, Esc}, {300ms, "[1;5Dx"}}, Esc + "x"},
-      {"split again", {{0ms, Esc}, {300ms, "[1"}, {350ms, ";5D"}}, Esc},
+      // A rest in pieces cannot be told from typing "[1" and ";5D".
+      {"split again, it is typing", {{0ms, Esc}, {300ms, "[1"}, {350ms, ";5D"}}, Esc + "[1;5D"},
       {"SS3 function key", {{0ms, Esc}, {300ms, "OP"}}, Esc},
       {"a mouse report still counts", {{0ms, Esc}, {200ms, "[<0;40;13M"}}, Esc + "M"},
       {"a bracket alone is typed", {{0ms, Esc}, {300ms, "["}}, Esc + "["},
@@ -175,25 +177,224 @@ TEST(Key_Decoder_Escape, TerminalStringsAreDroppedWhole) {
       {"SOS", {{0ms, "\x1bXstring" + st + "x"}}, "x"},
       {"ST split from its Esc", {{0ms, "\x1b]11;rgb:0/0/0\x1b"}, {5ms, "\\x"}}, "x"},
       {"longer than any sequence",
-       {{0ms, "\x1b]4;" + std::string(5000, '1') + "\a"}, {5ms, "x"}},
+       {{0ms, "\x1b]4;" + std::string(4000, '1') + "\a"}, {5ms, "x"}},
        "x"},
       {"long and ended by a split ST",
-       {{0ms, "\x1b]4;" + std::string(5000, '1') + "\x1b"}, {5ms, "\\x"}},
+       {{0ms, "\x1b]4;" + std::string(4000, '1') + "\x1b"}, {5ms, "\\x"}},
        "x"},
-      {"cut off by a pause, then a key", {{0ms, "\x1b]11;rgb:00"}, {300ms, "x"}}, "x"},
+      {"at most Max_String bytes",
+       {{0ms, "\x1b]" + std::string(Key_Decoder::Max_String, '1') + "x\a"}},
+       "x\a"},
+      {"paused within the timeout, then its end",
+       {{0ms, "\x1b]11;rgb:00"}, {Key_Decoder::Sequence_Timeout - 1ms, "00/0000/0000\ax"}},
+       "x"},
+      {"cut off by a pause, then a key",
+       {{0ms, "\x1b]11;rgb:00"}, {Key_Decoder::Sequence_Timeout, "x"}},
+       "x"},
+      {"Ctrl-C ends it and counts", {{0ms, "\x1b]11;rgb:00\x03x"}}, "\x03x"},
       {"an Esc inside starts a key", {{0ms, "\x1b]11;rgb\x1b[Bx"}}, Down + "x"},
       {"the introducer alone stays Alt", {{0ms, "\x1bP"}, {300ms, "x"}}, Ext(25) + "x"},
   };
   for (const Timed_Case& c : cases) {
     Key_Decoder decoder;
     Expect_Keys(c, decoder);
-    // Byte by byte, as a slow link delivers it.
+    // Byte by byte, as a slow link delivers it, once the opening has come in one read.
     std::vector<Timed_Bytes> bytes;
     for (const Timed_Bytes& piece : c.Input) {
-      for (char ch : piece.Bytes) bytes.push_back({piece.At, std::string(1, ch)});
+      std::size_t opening = &piece == &c.Input.front() ? 3 : 1;
+      bytes.push_back({piece.At, piece.Bytes.substr(0, opening)});
+      for (char ch : piece.Bytes.substr(std::min(opening, piece.Bytes.size()))) {
+        bytes.push_back({piece.At, std::string(1, ch)});
+      }
     }
     Key_Decoder slow;
     EXPECT_EQ(Shown(Keys_Of(slow, bytes)), Shown(c.Expected)) << c.Name << ", byte by byte";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string F1 = Ext(59), F10 = Ext(68), Del = Ext(83), Up = Ext(72), Ctrl_Right = Ext(116);
+const std::string Ctrl_C = "\x03";
+
+// A pause anywhere inside a sequence that has begun (Esc [ or Esc O within the Esc delay) waits
+// for the rest: the key, or nothing, never its bytes typed after "abc".
+TEST(Key_Decoder_Escape, APauseInsideABegunSequenceKeepsItOneKey) {
+  struct Cut_Case {
+    const char* Name;
+    std::string Before, After;  // the bytes before and after the pause
+    std::string Expected;
+  };
+  const Cut_Case cases[] = {
+      {"F10", "\x1b[2", "1~", F10},
+      {"Del", "\x1b[3", "~", Del},
+      {"Ctrl-Right", "\x1b[1;", "5C", Ctrl_Right},
+      {"F1 by SS3", "\x1bO", "P", F1},
+      {"a click", "\x1b[<0;4", "0;13M", "M"},
+      {"an OSC colour reply", "\x1b]11;rgb", ":0000/0000/0000\a", ""},
+      {"a DCS reply", "\x1bP1$r", "0m\x1b\\", ""},
+      {"a mode reply, $ an intermediate byte", "\x1b[?2026;2$", "y", ""},
+  };
+  for (auto pause : {150ms, 900ms}) {
+    for (const Cut_Case& c : cases) {
+      Key_Decoder decoder;
+      Expect_Keys(
+          {c.Name, {{0ms, "abc"}, {50ms, c.Before}, {50ms + pause, c.After}}, "abc" + c.Expected},
+          decoder);
+    }
+  }
+  Key_Decoder decoder;
+  Expect_Keys({"a mode reply in one piece", {{0ms, "abc\x1b[?2026;2$y"}}, "abc"}, decoder);
+}
+
+// Esc at the key box and then, once the form shows, a word typed one key a read: the word
+// arrives whole, also when it begins with O or [.
+TEST(Key_Decoder_Escape, TypingAfterALoneEscArrivesWhole) {
+  for (std::string word : {"OFFICE", "[B]", "OP"}) {
+    std::vector<Timed_Bytes> input = {{0ms, Esc}};
+    auto at = 150ms;
+    for (char ch : word) {
+      input.push_back({at, std::string(1, ch)});
+      at += 50ms;
+    }
+    Key_Decoder decoder;
+    Expect_Keys({word.c_str(), input, Esc + word}, decoder);
+  }
+}
+
+// Ctrl-C is Ctrl-Break wherever it stands, and an Esc before a mouse report is the Esc key.
+TEST(Key_Decoder_Escape, NoKeyIsLostToWhatComesAroundIt) {
+  const Timed_Case cases[] = {
+      {"Ctrl-C within the Esc delay", {{0ms, Esc}, {50ms, Ctrl_C}}, Ctrl_C},
+      {"Alt-Ctrl-C", {{0ms, Esc + Ctrl_C + "x"}}, Ctrl_C + "x"},
+      {"Ctrl-C after Esc Esc", {{0ms, Esc + Esc + Ctrl_C}}, Esc + Ctrl_C},
+      {"Ctrl-C inside a begun sequence", {{0ms, "\x1b[1;"}, {300ms, Ctrl_C}}, Ctrl_C},
+      {"Ctrl-C inside an SS3", {{0ms, "\x1bO" + Ctrl_C}}, Ctrl_C},
+      {"Ctrl-C inside a character", {{0ms, "\xE2\x94" + Ctrl_C}}, Ext(0xFF) + Ctrl_C},
+      {"Ctrl-C inside a string", {{0ms, "\x1bP1$r"}, {300ms, Ctrl_C + "x"}}, Ctrl_C + "x"},
+      {"Esc, then a mouse report within the delay",
+       {{0ms, Esc}, {50ms, "\x1b[<35;41;13M"}},
+       Esc + "M"},
+      {"Esc and a mouse report in one read", {{0ms, Esc + "\x1b[<0;4;5M"}}, Esc + "M"},
+      {"Esc and a mouse report split", {{0ms, Esc + "\x1b["}, {20ms, "<0;4;5M"}}, Esc + "M"},
+      {"Esc and an X10 report", {{0ms, Esc + "\x1b[M !!x"}}, Esc + "x"},
+      {"rxvt's Alt with a key stays", {{0ms, Esc + "\x1b[A"}}, Ext(152)},
+  };
+  for (const Timed_Case& c : cases) {
+    Key_Decoder decoder;
+    Expect_Keys(c, decoder);
+  }
+}
+
+// A terminal whose key strings are Esc and a letter (vt52: the arrows Esc A to Esc D, F1 Esc
+// P) gives those keys; any other Esc and letter is still Alt with it.
+TEST(Key_Decoder_Escape, TheTerminalsOwnKeyStringsComeBeforeAlt) {
+  const std::map<std::string, std::string> vt52 = {{"kcuu1",
+                                                    "\x1b"
+                                                    "A"},
+                                                   {"kcud1",
+                                                    "\x1b"
+                                                    "B"},
+                                                   {"kcub1",
+                                                    "\x1b"
+                                                    "D"},
+                                                   {"kcuf1",
+                                                    "\x1b"
+                                                    "C"},
+                                                   {"kf1", "\x1bP"},
+                                                   {"ka1", "\x1b?q"}};
+  const Timed_Case cases[] = {
+      {"the arrows",
+       {{0ms,
+         "\x1b"
+         "A\x1b"
+         "B\x1b"
+         "C\x1b"
+         "D"}},
+       Up + Ext(80) + Ext(77) + Ext(75)},
+      {"F1, not Alt-P or a string", {{0ms, "\x1bPx"}}, F1 + "x"},
+      {"a keypad key of three bytes", {{0ms, "\x1b?"}, {20ms, "q"}}, Ext(71)},
+      {"split within the delay", {{0ms, Esc}, {50ms, "D"}}, Ext(75)},
+      {"other letters are Alt",
+       {{0ms,
+         "\x1b"
+         "d\x1b"
+         "e"}},
+       Ext(32) + Ext(18)},
+      {"CSI keys still work", {{0ms, "\x1b[21~"}}, F10},
+  };
+  for (const Timed_Case& c : cases) {
+    Key_Decoder decoder;
+    decoder.Load_Terminfo_Keys([&](const char* name) -> const char* {
+      auto found = vt52.find(name);
+      return found == vt52.end() ? nullptr : found->second.c_str();
+    });
+    Expect_Keys(c, decoder);
+  }
+}
+
+// Parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, one final byte 40h-7Eh; the 8-bit CSI
+// opens one as Esc [ does.
+TEST(Key_Decoder_Escape, ControlSequencesFollowTheirGrammar) {
+  const Timed_Case cases[] = {
+      {"a mode reply", {{0ms, "\x1b[?1;2$yx"}}, "x"},
+      {"an intermediate before the final byte", {{0ms, "\x1b[1;2 Ax"}}, "x"},
+      {"a parameter after an intermediate", {{0ms, "\x1b[1 2Ax"}}, "x"},
+      {"a cursor report with intermediates split", {{0ms, "\x1b[2 "}, {300ms, "qx"}}, "x"},
+      {"rxvt's Shift with Ins and Del", {{0ms, "\x1b[2$\x1b[3$x"}}, Ext(82) + Del + "x"},
+      {"rxvt's Shift-F11", {{0ms, "\x1b[23$"}}, Ext(135)},
+      {"8-bit CSI in UTF-8",
+       {{0ms,
+         "\xC2\x9B"
+         "B\xC2\x9B"
+         "21~"}},
+       Ext(80) + F10},
+      {"8-bit CSI as a raw byte",
+       {{0ms,
+         "\x9B"
+         "C"}},
+       Ext(77)},
+      {"8-bit CSI cut by a pause",
+       {{0ms,
+         "\x9B"
+         "2"},
+        {300ms, "1~"}},
+       F10},
+      {"8-bit CSI alone is nothing", {{0ms, "\x9B"}, {2s, "x"}}, "x"},
+      {"Esc before an 8-bit CSI",
+       {{0ms, Esc + "\x9B"
+                    "A"}},
+       Esc + Up},
+      {"a begun sequence ends after its timeout",
+       {{0ms, "\x1b[1;"}, {Key_Decoder::Sequence_Timeout, "x"}},
+       "x"},
+      {"Esc [ alone is Alt-[ after the timeout", {{0ms, "\x1b["}, {2s, "x"}}, Ext(26) + "x"},
+  };
+  for (const Timed_Case& c : cases) {
+    Key_Decoder decoder;
+    Expect_Keys(c, decoder);
+  }
+}
+
+// A string opens only with its introducer and more bytes in one read: Alt-P, Alt-X, Alt-],
+// Alt-^ and Alt-_ typed alone do not swallow what is typed after them.
+TEST(Key_Decoder_Escape, StringIntroducersTypedAloneAreAltKeys) {
+  const std::pair<char, std::string> keys[] = {
+      {'P', Ext(25)}, {'X', Ext(45)}, {']', Ext(27)}, {'^', ""}, {'_', ""}};
+  for (const auto& [introducer, alt_key] : keys) {
+    std::string name = std::string("Alt-") + introducer;
+    Key_Decoder decoder;
+    Expect_Keys({name.c_str(),
+                 {{0ms, Esc + introducer}, {30ms, "a"}, {60ms, "b"}, {90ms, "\a"}},
+                 alt_key + "ab\a"},
+                decoder);
+    Key_Decoder split;
+    Expect_Keys({name.c_str(),
+                 {{0ms, Esc}, {30ms, std::string(1, introducer)}, {60ms, "ab"}},
+                 alt_key + "ab"},
+                split);
   }
 }
 

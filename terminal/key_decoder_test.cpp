@@ -86,10 +86,10 @@ TEST(Key_Decoder, TerminalSequencesBecomePcKeys) {
        Ext(120) + Ext(129) + Ext(130)},
       {"alt-enter", "\x1b\r", Ext(28)},
       {"alt-backspace", "\x1b\x7f", Ext(14)},
-      {"no UTF-8 lead (C1) is dropped, never meta", "\xC1", ""},
-      {"a lone continuation (B1) is dropped", "\xB1", ""},
-      {"FA is no UTF-8 lead: dropped", "\xFA", ""},
-      {"E4 then x: broken UTF-8, x stays", "\xE4x", "x"},
+      {"no UTF-8 lead (C1) is unfit, never meta", "\xC1", Ext(0xFF)},
+      {"a lone continuation (B1) is unfit", "\xB1", Ext(0xFF)},
+      {"FA is no UTF-8 lead: unfit", "\xFA", Ext(0xFF)},
+      {"E4 then x: broken UTF-8, x stays", "\xE4x", Ext(0xFF) + "x"},
       {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
       {"F5-F12 xterm", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
        Ext(63) + Ext(64) + Ext(65) + Ext(66) + Ext(67) + Ext(68) + Ext(133) + Ext(134)},
@@ -129,7 +129,7 @@ TEST(Key_Decoder, TerminalSequencesBecomePcKeys) {
       {"ESC [ alone is alt-[", "\x1b[", Ext(26)},
       {"ESC O alone is alt-O", "\x1bO", Ext(24)},
       {"truncated CSI dropped", "\x1b[1;5", ""},
-      {"truncated UTF-8 dropped", "\xE2\x94", ""},
+      {"truncated UTF-8 is unfit", "\xE2\x94", Ext(0xFF)},
       {"SGR mouse gives no key", "\x1b[<0;10;5M\x1b[<0;10;5m", ""},
   };
   for (const Case& c : cases) {
@@ -327,7 +327,7 @@ TEST(Key_Decoder, KeyAfterAnUnfinishedFloodIsRead) {
   for (int i = 0; i < 2000; ++i) decoder.Feed(chunk.substr(2), Start + 1ms * (i / 100));
   EXPECT_FALSE(decoder.Next(Start + 20ms).has_value());
   EXPECT_FALSE(decoder.Deadline().has_value()) << "nothing of the flood is kept";
-  const pc::Steady_Time after_pause = Start + 20ms + Key_Decoder::Esc_Delay;
+  const pc::Steady_Time after_pause = Start + 20ms + Key_Decoder::Sequence_Timeout;
   decoder.Feed("x", after_pause);
   auto key = decoder.Next(after_pause);
   ASSERT_TRUE(key.has_value());

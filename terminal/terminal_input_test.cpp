@@ -103,6 +103,60 @@ TEST_F(Terminal_Input, CtrlCGoesAheadOfTypeAhead) {
       ::testing::ExitedWithCode(255), "");
 }
 
+// Ctrl-C within the Esc delay after an Esc, and Alt-Ctrl-C (Esc 03h), end the program as
+// Ctrl-Break.
+TEST_F(Terminal_Input, CtrlCAfterAnEscIsCtrlBreak) {
+  for (std::string input : {"\x1b\x03", "a\x1b\x03"}) {
+    EXPECT_EXIT(
+        {
+          auto machine = Open();
+          Type_Ahead(*machine, input);
+          machine->Read_Key();
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(255), "");
+  }
+}
+
+// Under vt52 the arrows are Esc A to Esc D, which the terminfo entry says: Left is Left, not
+// Alt-D (which empties a field).
+TEST_F(Terminal_Input, TheTerminfoEntrysKeysComeBeforeAlt) {
+  EXPECT_EXIT(
+      {
+        auto machine = Open("vt52");
+        Type_Ahead(*machine,
+                   "\x1b"
+                   "D\x1b"
+                   "A\x1bP");
+        for (int key = 0; key < 3; ++key) {
+          if (machine->Read_Key() != 0) _exit(1);
+          std::fprintf(stderr, "%d ", machine->Read_Key());
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^75 72 59 $");
+}
+
+// In the C locale, whose character set is ASCII, the keyboard is read as UTF-8; a byte that
+// does not decode is a character refused with the beep, not nothing.
+TEST_F(Terminal_Input, AnAsciiLocaleReadsUtf8) {
+  EXPECT_EXIT(
+      {
+        setenv("LC_ALL", "C", 1);  // the terminal back end takes the locale from there
+        auto machine = Open();
+        Type_Ahead(*machine,
+                   "Gr\xC3\xBC\xC3\x9F"
+                   "e\xFF");
+        while (machine->Key_Available()) {
+          std::uint8_t key = machine->Read_Key();
+          std::fprintf(stderr, "%02X ", key);
+          if (key == 0) std::fprintf(stderr, "%02X ", machine->Read_Key());
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^47 72 81 E1 65 00 FF $");
+}
+
 // A SIGINT that comes between the 0 of an extended key and its scan code is read after the
 // scan code: the key stays whole.
 TEST_F(Terminal_Input, SigintBetweenTheZeroAndTheScanCodeWaitsForTheScanCode) {

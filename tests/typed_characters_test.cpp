@@ -99,9 +99,9 @@ TEST(Key_Decoder_Charset, Utf8CharactersBecomeCodePageBytesAndNeverKeys) {
                       {"euro, CJK, emoji: unfit", "€中😀", Unfit + Unfit + Unfit},
                       {"code page control glyphs are unfit", "☺♥⌂", Unfit + Unfit + Unfit},
                       {"C1 control dropped", "\xC2\x85x", "x"},
-                      {"E4 is no Alt-D, broken UTF-8 dropped", "\xE4x", "x"},
-                      {"E5 is no Alt-E", "\xE5", ""},
-                      {"a lone continuation dropped", "\x80\xBF", ""},
+                      {"E4 is no Alt-D, broken UTF-8 unfit", "\xE4x", Unfit + "x"},
+                      {"E5 is no Alt-E", "\xE5", Unfit},
+                      {"a lone continuation unfit", "\x80\xBF", Unfit + Unfit},
                       {"Alt with a character: dropped", "\x1bäx", "x"},
                       {"Alt-d stays an Esc prefix",
                        "\x1b"
@@ -124,15 +124,21 @@ TEST(Key_Decoder_Charset, Latin1BytesAreCharactersNotAltKeys) {
                                  });
 }
 
-TEST(Key_Decoder_Charset, AsciiOnlyLocaleDropsEveryHighByte) {
-  Expect_Decoding("C", {{"high bytes",
-                         "\xE4\xC3\xA4\xFF"
-                         "a",
-                         "a"}});
-  Expect_Decoding("no-such-locale", {{"high bytes",
-                                      "\xE4\xC3\xA4"
-                                      "a",
-                                      "a"}});
+// Where the locale's character set is ASCII (C, POSIX, a locale that is not installed, or
+// LC_CTYPE=UTF-8 as macOS sets it, which names no locale here) input is read as UTF-8, the
+// set the screen is written in; a byte that does not decode gets the refusal's beep.
+TEST(Key_Decoder_Charset, AsciiLocaleReadsUtf8) {
+  for (const char* locale : {"C", "POSIX", "en_US.NO-SUCH-SET", "UTF-8"}) {
+    Expect_Decoding(locale, {
+                                {"u umlaut and sharp s", "Grüße",
+                                 "Gr\x81\xE1"
+                                 "e"},
+                                {"box horizontal", "─", {cp437::Box_Horizontal}},
+                                {"a broken character", "\xE4x", Unfit + "x"},
+                                {"a byte no UTF-8 has", "\xFF", Unfit},
+                                {"a character cut short", "\xC3", Unfit},
+                            });
+  }
 }
 
 TEST(Key_Decoder_Charset, CharacterSplitAcrossReadsIsOneCharacter) {
@@ -152,7 +158,7 @@ TEST(Key_Decoder_Charset, ProgramLocaleFollowsSetlocale) {
     EXPECT_EQ(Hex(Pc_Bytes(decoder, "\xE4")), Hex(std::string{cp437::A_Umlaut}));
   }
   std::setlocale(LC_CTYPE, "C");
-  EXPECT_EQ(Hex(Pc_Bytes(decoder, "ä")), "");
+  EXPECT_EQ(Hex(Pc_Bytes(decoder, "ä")), Hex(std::string{cp437::A_Umlaut})) << "read as UTF-8";
 }
 
 // --- The key layer.

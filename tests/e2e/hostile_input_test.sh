@@ -17,9 +17,9 @@ case_flood_then_key() {
   python3 -c 'import sys; sys.stdout.buffer.write(b"\x1b[" + b"1;" * (1 << 20))' >"$E2E_DIR/flood"
   paste_file "$E2E_DIR/flood"
   wait_for_idle "$(program_pid)"
-  # A deliberate pause past the Esc delay (100 ms), which ends the unfinished sequence, so
-  # that the key is not taken for its final byte.
-  sleep 0.2
+  # A deliberate pause past the second of silence that ends the unfinished sequence, so that
+  # the key is not taken for its final byte.
+  sleep 1.3
   send_keys x
   expect_key_box_gone 3
   leave_program

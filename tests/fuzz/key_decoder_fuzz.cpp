@@ -1,6 +1,8 @@
 // The key decoder fed any bytes a terminal (or a paste) may send. Besides what the sanitizers
 // catch, it checks that the keys and mouse reports do not depend on how the bytes are split
-// into reads: the first four bytes of the input choose the read sizes, the rest is the input.
+// into reads, but for the one place where a read's end counts: a terminal string opens only
+// when its introducer comes with more bytes in one read. The first four bytes of the input
+// choose the read sizes, the rest is the input.
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,15 +54,29 @@ void Append(std::string& out, const pc::Terminal_Event& event) {
          std::to_string(event.Buttons) + ',' + std::to_string(event.Pressed);
 }
 
+bool Starts_String(char introducer) {
+  return std::string_view("]P_^X").find(introducer) != std::string_view::npos;
+}
+
+// The length of a read from `at` of about `size` bytes that does not end right after Esc and a
+// string's introducer.
+std::size_t Allowed_Size(std::string_view input, std::size_t at, std::size_t size) {
+  size = std::min(size, input.size() - at);
+  for (std::size_t end = at + size; end >= 2 && end < input.size(); ++end, ++size) {
+    if (input[end - 2] != '\x1b' || !Starts_String(input[end - 1])) break;
+  }
+  return size;
+}
+
 // Every event of `input` fed in reads of the sizes `next_size` gives, then a pause.
 template <typename Sizes>
 std::string Events(std::string_view input, Sizes next_size) {
   pc::Key_Decoder decoder = Make_Decoder();
   std::string out;
-  while (!input.empty()) {
-    std::size_t size = std::min(input.size(), next_size());
-    decoder.Feed(input.substr(0, size), Start);
-    input.remove_prefix(size);
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t size = Allowed_Size(input, at, next_size());
+    decoder.Feed(input.substr(at, size), Start);
+    at += size;
     while (auto event = decoder.Next(Start)) Append(out, *event);
   }
   while (auto event = decoder.Next(Start + 1s)) Append(out, *event);

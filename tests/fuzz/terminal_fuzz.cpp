@@ -5,6 +5,10 @@
 //
 // Input: one header byte (bit 0 a monochrome display), then reads: a byte whose bits 0-4 give
 // the read's length less one and bits 5-7 the pause before it (0 to 1000 ms), then the bytes.
+//
+// The same input also chooses a case of the decoder's promise about pauses (known keys cut
+// with pauses, then typed text: tests/key_property.h), which must give its keys through the
+// terminal back end's input.
 
 #include <chrono>
 #include <cstddef>
@@ -15,6 +19,7 @@
 
 #include "terminal/terminal_input.h"
 #include "tests/fuzz/whole_program.h"
+#include "tests/key_property.h"
 
 using namespace tabrino;
 
@@ -102,6 +107,37 @@ class Terminal_Input_Machine final : public whole_program::Checked_Machine {
   bool flushed_ = false;
 };
 
+// The keys of the case that `data` chooses, through a Terminal_Input: the PC keyboard bytes of
+// the keys in the queue, "M" when the pointer moved.
+void Check_Pause_Property(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  key_property::Source next = [&](std::uint32_t bound) -> std::uint32_t {
+    std::uint32_t number = 0;
+    for (int i = 0; i < 2; ++i) number = number << 8 | (at < size ? data[at++] : 0u);
+    return number % bound;
+  };
+  key_property::Case c = key_property::Draw_Case(next);
+  pc::Terminal_Input::Take_Break();
+  pc::Terminal_Input input{-1, -1, "C.UTF-8"};
+  input.Decoder().Load_Terminfo_Keys(key_property::Xterm_Lookup);
+  auto take = [&](pc::Steady_Time now) {
+    input.Take_Events(now);
+    std::string keys;
+    while (auto key = input.Take_Key()) {
+      keys += static_cast<char>(key->Char);
+      if (key->Char == 0) keys += static_cast<char>(key->Scan);
+    }
+    if (input.Pointer_Moved()) {
+      input.Read_Pointer();
+      keys += 'M';
+    }
+    return keys;
+  };
+  std::string keys = key_property::Keys_Of(
+      c, [&](std::string_view bytes, pc::Steady_Time now) { input.Feed(bytes, now); }, take);
+  if (keys != c.Expected) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -110,6 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Check_Pause_Property(data, size);
   Terminal_Input_Machine machine(data, size);
   machine.Run();
   return 0;
