@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include <tabrino/dates.h>
 #include <tabrino/number_text.h>
@@ -79,7 +81,7 @@ int Last_Day_Of_Month(int month, int year) {
     case 11:
       return 30;
     case 2:
-      // Within 1900 to 2078 only 1900 is a year divisible by 4 without a 29 February.
+      // Within 1900 to 2079 only 1900 is a year divisible by 4 without a 29 February.
       return year % 4 == 0 && year != 1900 ? 29 : 28;
     default:
       return 31;
@@ -99,6 +101,45 @@ Date_Parts Parts_Of_Day(Day_Number day) {
   return {day_of_month, month - 9, year + 1};
 }
 
+// Not checked: parts that name no date still give the formula's value.
+Day_Number Day_Of_Parts(const Date_Parts& parts) {
+  auto [day, month, year] = parts;
+  if (year == 1900 && month <= 2) {
+    return static_cast<Day_Number>(month == 1 ? day - 1 : day + 30);
+  }
+  // Years counted from March, so that the leap day closes the year.
+  std::int32_t march_month = month > 2 ? month - 3 : month + 9;
+  std::int32_t march_year = (month > 2 ? year : year - 1) - 1900;
+  std::int32_t days = (1461 * march_year) / 4 + (153 * march_month + 2) / 5 + day + 58;
+  return static_cast<Day_Number>(days);  // kept modulo 65536
+}
+
+bool Is_Before(const Calendar_Date& a, const Calendar_Date& b) {
+  if (a.Year != b.Year) return a.Year < b.Year;
+  if (a.Month != b.Month) return a.Month < b.Month;
+  return a.Day < b.Day;
+}
+
+// Compares before any arithmetic, so that no value of an int can overflow.
+bool Has_Day_Number(const Calendar_Date& date) {
+  if (date.Month < 1 || date.Month > 12 || date.Day < 1) return false;
+  if (Is_Before(date, First_Numbered_Date) || Is_Before(Last_Numbered_Date, date)) return false;
+  return date.Day <= Last_Day_Of_Month(date.Month, date.Year);
+}
+
+bool Is_Digit_Run(std::string_view text, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (!Is_Digit(text[i])) return false;
+  }
+  return true;
+}
+
+int Digits_Value(std::string_view text, std::size_t from, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
 void Append_Digits(Text& text, int value, int digits) {
   char written[4];
   for (int place = digits - 1; place >= 0; --place, value /= 10) {
@@ -112,15 +153,7 @@ void Append_Digits(Text& text, int value, int digits) {
 Day_Number Date_Text_To_Day(const Text& text, Date_Format format) {
   const Format_Layout* layout = Layout_Of(format);
   if (layout == nullptr) return 0;
-  auto [day, month, year] = Read_Parts(text, *layout);
-  if (year == 1900 && month <= 2) {
-    return static_cast<Day_Number>(month == 1 ? day - 1 : day + 30);
-  }
-  // Years counted from March, so that the leap day closes the year.
-  std::int32_t march_month = month > 2 ? month - 3 : month + 9;
-  std::int32_t march_year = (month > 2 ? year : year - 1) - 1900;
-  std::int32_t days = (1461 * march_year) / 4 + (153 * march_month + 2) / 5 + day + 58;
-  return static_cast<Day_Number>(days);  // kept modulo 65536
+  return Day_Of_Parts(Read_Parts(text, *layout));
 }
 
 Text Day_To_Date_Text(Day_Number day, Date_Format format) {
@@ -176,6 +209,38 @@ Text Keep_Digits(const Text& text) {
 Text Date_Format_Name(Date_Format format) {
   const Format_Layout* layout = Layout_Of(format);
   return layout == nullptr ? Text{} : Text{layout->Name};
+}
+
+std::optional<Calendar_Date> Day_To_Calendar_Date(Day_Number day) {
+  if (day == 0) return std::nullopt;
+  Date_Parts parts = Parts_Of_Day(day);
+  return Calendar_Date{parts.Year, parts.Month, parts.Day};
+}
+
+std::optional<Day_Number> Calendar_Date_To_Day(const Calendar_Date& date) {
+  if (!Has_Day_Number(date)) return std::nullopt;
+  return Day_Of_Parts({date.Day, date.Month, date.Year});
+}
+
+Text Day_To_Iso_Text(Day_Number day) {
+  if (day == 0) return {};
+  Date_Parts parts = Parts_Of_Day(day);
+  Text text;
+  Append_Digits(text, parts.Year, 4);
+  text.Append('-');
+  Append_Digits(text, parts.Month, 2);
+  text.Append('-');
+  Append_Digits(text, parts.Day, 2);
+  return text;
+}
+
+std::optional<Day_Number> Iso_Text_To_Day(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  if (!Is_Digit_Run(text, 0, 4) || !Is_Digit_Run(text, 5, 2) || !Is_Digit_Run(text, 8, 2)) {
+    return std::nullopt;
+  }
+  return Calendar_Date_To_Day(
+      {Digits_Value(text, 0, 4), Digits_Value(text, 5, 2), Digits_Value(text, 8, 2)});
 }
 
 }  // namespace tabrino

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <tabrino/dates.h>
 #include <tabrino/virtual_machine.h>
@@ -208,6 +212,185 @@ TEST(Date_Formats, AnUnknownFormatIsHarmless) {
     EXPECT_EQ(Day_To_Date_Text(100, format).Str(), "") << int(format);
     EXPECT_EQ(Date_Text_To_Day("01/01/91", format), 0) << int(format);
     EXPECT_FALSE(Date_Text_Is_Valid("01/01/91", format)) << int(format);
+  }
+}
+
+// The calendar's own answer: the day number of a date, none outside 2 January 1900 to
+// 6 June 2079 or for a date that does not exist.
+std::optional<int> Calendar_Day_Count(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  year_month_day date{std::chrono::year{year}, std::chrono::month(unsigned(month)),
+                      std::chrono::day(unsigned(day))};
+  if (!date.ok()) return std::nullopt;
+  int count = Day_Count(date);
+  if (count < 1 || count > 65535) return std::nullopt;
+  return count;
+}
+
+// "YYYY-MM-DD" by the C library's formatter.
+std::string Iso_Written(year_month_day date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()));
+  return text;
+}
+
+TEST(Calendar_Dates, EveryDayNumberIsItsCalendarDateAndBack) {
+  for (int day = 1; day <= 65535; ++day) {
+    year_month_day date{Day_Zero + days{day}};
+    Calendar_Date expected{int(date.year()), int(unsigned(date.month())),
+                           int(unsigned(date.day()))};
+    auto number = static_cast<Day_Number>(day);
+    ASSERT_EQ(Day_To_Calendar_Date(number), expected) << "day " << day;
+    ASSERT_EQ(Calendar_Date_To_Day(expected), number) << Iso_Written(date);
+    ASSERT_EQ(Day_To_Iso_Text(number).Str(), Iso_Written(date)) << "day " << day;
+    ASSERT_EQ(Iso_Text_To_Day(Iso_Written(date)), number) << Iso_Written(date);
+  }
+}
+
+TEST(Calendar_Dates, DayZeroIsNoDate) {
+  EXPECT_EQ(Day_To_Calendar_Date(0), std::nullopt);
+  EXPECT_EQ(Day_To_Iso_Text(0).Str(), "");
+}
+
+TEST(Calendar_Dates, AnyPartsOutsideTheNumberedDaysGiveNone) {
+  for (int year = 1895; year <= 2085; ++year) {
+    for (int month = -1; month <= 13; ++month) {
+      for (int day = -1; day <= 32; ++day) {
+        std::optional<int> expected = Calendar_Day_Count(year, month, day);
+        std::optional<Day_Number> got = Calendar_Date_To_Day({year, month, day});
+        ASSERT_EQ(got.has_value(), expected.has_value()) << year << "-" << month << "-" << day;
+        if (got) {
+          ASSERT_EQ(*got, *expected) << year << "-" << month << "-" << day;
+        }
+      }
+    }
+  }
+}
+
+TEST(Calendar_Dates, LeapYearsAndTheEndsOfTheRange) {
+  struct Case {
+    Calendar_Date Date;
+    std::optional<int> Expected;
+  };
+  const Case cases[] = {
+      {{1900, 1, 1}, std::nullopt},  // would be day 0, which is no date
+      {{1900, 1, 2}, 1},
+      {{1900, 2, 28}, 58},
+      {{1900, 2, 29}, std::nullopt},  // 1900 is no leap year
+      {{1900, 3, 1}, 59},
+      {{2000, 1, 1}, 36524},
+      {{2000, 2, 29}, Calendar_Day_Count(2000, 2, 29)},
+      {{2076, 2, 29}, Calendar_Day_Count(2076, 2, 29)},
+      {{2078, 2, 29}, std::nullopt},
+      {{2078, 12, 31}, 65378},
+      {{2079, 6, 6}, 65535},
+      {{2079, 6, 7}, std::nullopt},  // beyond 16 bits
+      {{2079, 12, 31}, std::nullopt},
+      {{1899, 12, 31}, std::nullopt},
+      {{1999, 4, 31}, std::nullopt},
+      {{1999, 2, 30}, std::nullopt},
+      {{INT_MIN, INT_MIN, INT_MIN}, std::nullopt},
+      {{INT_MAX, INT_MAX, INT_MAX}, std::nullopt},
+      {{2000, 1, INT_MAX}, std::nullopt},
+      {{2000, INT_MIN, 1}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<Day_Number> got = Calendar_Date_To_Day(c.Date);
+    std::optional<Day_Number> expected;
+    if (c.Expected) expected = static_cast<Day_Number>(*c.Expected);
+    EXPECT_EQ(got, expected) << c.Date.Year << "-" << c.Date.Month << "-" << c.Date.Day;
+  }
+  EXPECT_EQ(Calendar_Date_To_Day(First_Numbered_Date), 1);
+  EXPECT_EQ(Calendar_Date_To_Day(Last_Numbered_Date), 65535);
+}
+
+TEST(Iso_Text_To_Day, ReadsExactlyFourTwoAndTwoDigitsOfANumberedDate) {
+  struct Case {
+    std::string_view Text;
+    std::optional<int> Expected;
+  };
+  const Case cases[] = {
+      {"1999-12-31", Calendar_Day_Count(1999, 12, 31)},
+      {"1900-01-02", 1},
+      {"1900-03-01", 59},
+      {"2000-01-01", 36524},
+      {"2000-02-29", Calendar_Day_Count(2000, 2, 29)},
+      {"2079-06-06", 65535},
+      {"1900-01-01", std::nullopt},
+      {"1900-02-29", std::nullopt},
+      {"2078-02-29", std::nullopt},
+      {"2079-06-07", std::nullopt},
+      {"1899-12-31", std::nullopt},
+      {"0000-01-01", std::nullopt},
+      {"9999-12-31", std::nullopt},
+      {"1999-02-30", std::nullopt},
+      {"1999-04-31", std::nullopt},
+      {"1999-00-10", std::nullopt},
+      {"1999-13-01", std::nullopt},
+      {"1999-12-00", std::nullopt},
+      {"1999-12-32", std::nullopt},
+      {"1999-2-31", std::nullopt},
+      {"1999-02-3", std::nullopt},
+      {"99-12-31", std::nullopt},
+      {"01999-12-31", std::nullopt},
+      {"1999-12-31x", std::nullopt},
+      {"1999-12-31 ", std::nullopt},
+      {" 1999-12-31", std::nullopt},
+      {"1999-12-31T00:00", std::nullopt},
+      {std::string_view("1999-12-31\0", 11), std::nullopt},
+      {"", std::nullopt},
+      {"1999/12/31", std::nullopt},
+      {"1999-12/31", std::nullopt},
+      {"19991231", std::nullopt},
+      {"+999-12-31", std::nullopt},
+      {"1999-1a-01", std::nullopt},
+      {"1999--1-01", std::nullopt},
+      {"          ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<Day_Number> expected;
+    if (c.Expected) expected = static_cast<Day_Number>(*c.Expected);
+    EXPECT_EQ(Iso_Text_To_Day(c.Text), expected) << "\"" << c.Text << "\"";
+  }
+}
+
+TEST(Date_Layout, EachLayoutIsItsFormatNumber) {
+  struct Case {
+    Date_Layout Layout;
+    Date_Format Format;
+    const char* Name;
+    const char* Text_Of_33237;  // 1 January 1991
+  };
+  const Case cases[] = {
+      {Date_Layout::Mm_Dd_Yy, 1, "MM/DD/YY", "01/01/91"},
+      {Date_Layout::Mm_Dd_Yyyy, 2, "MM/DD/YYYY", "01/01/1991"},
+      {Date_Layout::Mm_Yy, 3, "MM/YY", "01/91"},
+      {Date_Layout::Mm_Yyyy, 4, "MM/YYYY", "01/1991"},
+      {Date_Layout::Dd_Mm_Yy, 5, "DD/MM/YY", "01/01/91"},
+      {Date_Layout::Dd_Mm_Yyyy, 6, "DD/MM/YYYY", "01/01/1991"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Date_Format_Of(c.Layout), c.Format) << c.Name;
+    EXPECT_EQ(Date_Layout_Of(c.Format), c.Layout) << c.Name;
+    EXPECT_EQ(Date_Format_Name(c.Layout).Str(), c.Name);
+    EXPECT_EQ(Day_To_Date_Text(33237, c.Layout).Str(), c.Text_Of_33237) << c.Name;
+    EXPECT_EQ(Date_Text_To_Day(c.Text_Of_33237, c.Layout), 33237) << c.Name;
+    EXPECT_TRUE(Date_Text_Is_Valid(c.Text_Of_33237, c.Layout)) << c.Name;
+  }
+  // The day and the month trade places between the American and the European layouts.
+  EXPECT_EQ(
+      Day_To_Date_Text(Date_Text_To_Day("12/25/91", Date_Layout::Mm_Dd_Yy), Date_Layout::Dd_Mm_Yyyy)
+          .Str(),
+      "25/12/1991");
+  EXPECT_FALSE(Date_Text_Is_Valid("12/25/91", Date_Layout::Dd_Mm_Yy));
+  EXPECT_EQ(Day_To_Date_Text(0, Date_Layout::Mm_Yy).Str(), "  /  ");
+}
+
+TEST(Date_Layout, NumbersOutsideOneToSixHaveNoLayout) {
+  for (Date_Format format : {Date_Format{0}, Date_Format{7}, Date_Format{255}}) {
+    EXPECT_EQ(Date_Layout_Of(format), std::nullopt) << int(format);
   }
 }
 
