@@ -309,7 +309,7 @@ constexpr std::uint8_t Fields_Exist_Error = 11;
 constexpr std::uint8_t No_Tables_Error = 12;
 constexpr std::uint8_t Table_Range_Error = 13;
 constexpr std::uint8_t Missing_Table_Error = 14;
-constexpr std::uint8_t Mask_Width_Error = 15;
+// Any other code is the line "Aborting".
 
 // --- Field definition.
 // The colours of the field being edited, of the other fields, and of messages.
@@ -334,7 +334,8 @@ void Apply_Default_Rules(Field_ID id);
 void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& allowed,
                        const Character_Set& refused);
 // The bindings give a field its type, the caller's variable it edits, its mask (the default one
-// when the mask is empty) and its range; the rules come from the defaults unless already set.
+// when the mask is empty; cut to 80 characters) and its range; the rules come from the defaults
+// unless already set. A mask that runs past the screen is no error (see Mask_On_Screen).
 // A text field; an empty mask stays empty.
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask);
 // The number and date bindings' range: a Max of 0 or below Min gives the type's highest value,
@@ -374,6 +375,13 @@ std::uint8_t Last_Input_Index(const Text& mask);
 // The display text: the value in the input positions (aligned right when right_to_left), the
 // table's Fill_Char in the empty ones and the literals as they stand.
 Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
+// The part of a field's mask that lies on the screen from the field's place: all of it unless
+// it runs past the screen's last cell. The field is drawn, its cursor placed, typed into and
+// read as a real on this part alone: positions past the screen take nothing, as a full field's.
+std::size_t Mask_Length_On_Screen(const Field_Record& field);
+Screen_Text Mask_On_Screen(const Field_Record& field);
+// The input positions of that part: the most characters the keyboard puts into the field.
+std::uint8_t Input_Positions_On_Screen(const Field_Record& field);
 // Puts the field's cursor on its first empty input position (right to left: on the last one).
 void Place_Cursor(Field_ID id);
 // Draws the field's display text in the active or the inactive colours; the cursor stays.
