@@ -307,7 +307,9 @@ void Key_Step() {
     if (table.Current_Field == full && !Form.Done) Show_Current_Field_Active();
   }
   Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
-  Form.Last_Key = key;
+  // A typed character from 128 up shares its code with a key ("─" with F10): a caller reading
+  // how the form ended must not take one for the other.
+  Form.Last_Key = character ? Key_Code{0} : key;
 }
 
 void Move_To_Field(Field_ID target) {

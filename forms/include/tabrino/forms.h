@@ -225,6 +225,12 @@ struct Form_State {
   std::uint8_t Table_Count = 0;
   // Numbered from 1: Tables[0] is table 1.
   std::array<std::unique_ptr<Form_Table>, Max_Tables> Tables;
+  // The key of the last key step that ran to its end, which tells the caller of Run_Form how
+  // the form ended: keys::F10, Esc (or the right button), the key that left through a link of
+  // 0. A step whose key was a character typed at the keyboard from 128 up (code page 437's
+  // letters and signs, which share their codes with extended and mouse keys) or one code page
+  // 437 lacks leaves 0: a form that a typed "─" ended through a full field's link of 0 never
+  // reads as F10. A character below 128 leaves its own code, which no other key has.
   Key_Code Last_Key = 0;
   bool First_Key_Pending = false;
   Field_ID Step_Start_Field = 0;
@@ -411,7 +417,7 @@ void Validate_Field(Field_ID id, std::uint8_t& status);
 
 // --- The input loop.
 // Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
-// it; Form.Last_Key then tells which.
+// it; Form.Last_Key then tells which (0 after a typed character from 128 up).
 void Run_Form(Field_ID start_field);
 // Empties the field and stores the empty value at once (Alt-D).
 void Clear_Field(Field_ID id);
