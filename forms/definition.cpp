@@ -59,21 +59,17 @@ Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref v
   return field;
 }
 
-// Cut to 80 characters; the part past the screen, if any, is only not shown (Mask_On_Screen).
-void Store_Mask(Field_Record& field, const Text& mask) {
-  field.Mask = mask;
-}
-
-// An empty mask gives the default mask; without one (nullptr) the field keeps its mask.
+// An empty mask gives the default mask; without one (nullptr) the field keeps its mask. The
+// record cuts a mask to 80 characters; a part past the screen is only not shown (Mask_On_Screen).
 void Set_Mask(Field_Record& field, const Text& mask, const char* default_mask) {
   if (!mask.Empty()) {
-    Store_Mask(field, mask);
+    field.Mask = mask;
   } else if (default_mask != nullptr) {
-    Store_Mask(field, default_mask);
+    field.Mask = default_mask;
   }
 }
 void Set_Mask(Field_Record& field, const Text& mask, const Text& default_mask) {
-  Store_Mask(field, mask.Empty() ? default_mask : mask);
+  field.Mask = mask.Empty() ? default_mask : mask;
 }
 
 void End_Binding(Field_ID id, Field_Record& field) {
