@@ -51,14 +51,11 @@ std::uint8_t Mask_Char_At(const Field_Record& field, int x) {
   if (index < 0 || index >= static_cast<int>(Mask_Length_On_Screen(field))) return 0;
   return field.Mask[static_cast<std::size_t>(index)];
 }
-bool Is_Input_Column(const Field_Record& field, int x) {
-  return Is_Mask_Char(Mask_Char_At(field, x));
-}
 // The nearest input position from the cursor in a direction (+1 or -1), 0 when there is none.
 int Next_Input_Column(const Field_Record& field, int step) {
   int last = field.X + static_cast<int>(Mask_Length_On_Screen(field)) - 1;
   for (int x = field.Cursor_X + step; x >= field.X && x <= last; x += step) {
-    if (Is_Input_Column(field, x)) return x;
+    if (Is_Mask_Char(field.Mask[static_cast<std::size_t>(x - field.X)])) return x;
   }
   return 0;
 }

@@ -33,9 +33,10 @@ void Draw_Field(Field_ID id, bool active) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
   const Form_Table& table = Active_Form_Table();
+  const Text shown(field->Mask.View().substr(0, Mask_Length_On_Screen(*field)));
   Put_Text_At(field->X, field->Y, active ? table.Active_Fg : table.Inactive_Fg,
               active ? table.Active_Bg : table.Inactive_Bg,
-              Merge_Mask(field->Value_Text, Mask_On_Screen(*field), field->Right_To_Left));
+              Merge_Mask(field->Value_Text, shown, field->Right_To_Left));
 }
 
 }  // namespace
@@ -54,6 +55,8 @@ Screen_Text Mask_On_Screen(const Field_Record& field) {
 }
 
 std::uint8_t Input_Positions_On_Screen(const Field_Record& field) {
+  // A field wholly on the screen, as nearly every one is, has counted its positions already.
+  if (Mask_Length_On_Screen(field) == field.Mask.Length()) return field.Input_Positions;
   return Count_Input_Positions(Mask_On_Screen(field));
 }
 
