@@ -42,10 +42,12 @@ void Draw_Field(Field_ID id, bool active) {
 }  // namespace
 
 std::size_t Mask_Length_On_Screen(const Field_Record& field) {
-  const long first_cell = (long{field.Y} - 1) * pc::Columns + field.X - 1;
-  const long cells_left = long{Screen_Rows()} * pc::Columns - first_cell;
-  return static_cast<std::size_t>(
-      std::clamp<long>(cells_left, 0, static_cast<long>(field.Mask.Length())));
+  const std::size_t length = field.Mask.Length();
+  const int rows = Screen_Rows();
+  // A mask of at most 80 characters that starts above the last row ends on the screen.
+  if (field.Y >= 1 && field.Y < rows) return length;
+  const int cells_left = field.Y == rows ? pc::Columns + 1 - field.X : 0;
+  return std::min(length, static_cast<std::size_t>(std::max(cells_left, 0)));
 }
 
 Screen_Text Mask_On_Screen(const Field_Record& field) {
