@@ -59,32 +59,17 @@ Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref v
   return field;
 }
 
-// Whether a field at (x, y) with a mask of this length stays on the screen: no longer than a row,
-// and, where it runs past column 80 onto the next row, ending by the last cell of the screen.
-// A field not yet placed (x 0) is checked for its length alone.
-bool Fits_On_Screen(std::uint8_t x, std::uint8_t y, std::size_t mask_length) {
-  if (mask_length > Last_Column) return false;
-  if (x == 0 || y == 0) return true;
-  std::size_t first_cell = (std::size_t{y} - 1) * Last_Column + x - 1;
-  return first_cell + mask_length <= std::size_t{Screen_Rows()} * Last_Column;
-}
-
-// Checked before the mask is cut to a screen text, so a long one is not shortened unseen.
-void Store_Mask(Field_ID id, Field_Record& field, const Text& mask) {
-  if (!Fits_On_Screen(field.X, field.Y, mask.Length())) Report_Form_Error(id, Mask_Width_Error);
-  field.Mask = mask;
-}
-
-// An empty mask gives the default mask; without one (nullptr) the field keeps its mask.
-void Set_Mask(Field_ID id, Field_Record& field, const Text& mask, const char* default_mask) {
+// An empty mask gives the default mask; without one (nullptr) the field keeps its mask. The
+// record cuts a mask to 80 characters; a part past the screen is only not shown (Mask_On_Screen).
+void Set_Mask(Field_Record& field, const Text& mask, const char* default_mask) {
   if (!mask.Empty()) {
-    Store_Mask(id, field, mask);
+    field.Mask = mask;
   } else if (default_mask != nullptr) {
-    Store_Mask(id, field, default_mask);
+    field.Mask = default_mask;
   }
 }
-void Set_Mask(Field_ID id, Field_Record& field, const Text& mask, const Text& default_mask) {
-  Store_Mask(id, field, mask.Empty() ? default_mask : mask);
+void Set_Mask(Field_Record& field, const Text& mask, const Text& default_mask) {
+  field.Mask = mask.Empty() ? default_mask : mask;
 }
 
 void End_Binding(Field_ID id, Field_Record& field) {
@@ -153,8 +138,6 @@ void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID 
   if (x < 1 || x > Last_Column || y < 1 || y > Screen_Rows())
     Report_Form_Error(id, Field_Place_Error);
   Field_Record& field = Field_Of(id);
-  // A field bound first must still fit on the screen from its new place.
-  if (!Fits_On_Screen(x, y, field.Mask.Length())) Report_Form_Error(id, Field_Place_Error);
   const std::uint8_t count = Active_Form_Table().Field_Count;
   // A link beyond the table is no error: that link stays as it was.
   auto store = [count](Field_ID& link, Field_ID value) {
@@ -210,7 +193,7 @@ void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& al
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask) {
   Field_Record& field = Begin_Binding(id, Text_Type, variable);
   field.Value_Text = variable.Read();
-  Set_Mask(id, field, mask, "");  // no default mask: an empty one stays empty
+  Set_Mask(field, mask, "");  // no default mask: an empty one stays empty
   field.Range = No_Range{};
   End_Binding(id, field);
 }
@@ -219,7 +202,7 @@ void Bind_Byte_Field(Field_ID id, std::uint8_t& variable, const Text& mask, std:
                      std::uint8_t max) {
   Field_Record& field = Begin_Binding(id, Byte_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, "###");
+  Set_Mask(field, mask, "###");
   Byte_Range range;
   range.Byte_Max = max != 0 && max >= min ? max : 255;
   range.Byte_Min = min;
@@ -231,7 +214,7 @@ void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::
                     std::int16_t max) {
   Field_Record& field = Begin_Binding(id, Int_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, "######");
+  Set_Mask(field, mask, "######");
   Int_Range range;
   range.Int_Max = max != 0 && max >= min ? max : std::int16_t{32767};
   range.Int_Min = min == 0 && max == 0 ? std::int16_t{-32768} : min;
@@ -247,7 +230,7 @@ void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, cons
   } else {
     field.Value_Text = Keep_Digits(Day_To_Date_Text(variable, format));
   }
-  Set_Mask(id, field, mask, Default_Date_Mask(format));
+  Set_Mask(field, mask, Default_Date_Mask(format));
   Date_Range range;
   range.Date_Max = max != 0 && max >= min ? max : 65535;
   range.Date_Min = min;
@@ -260,7 +243,7 @@ void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std
                      std::uint16_t max) {
   Field_Record& field = Begin_Binding(id, Word_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, "#####");
+  Set_Mask(field, mask, "#####");
   Word_Range range;
   range.Word_Max = max != 0 && max >= min ? max : std::uint16_t{65535};
   range.Word_Min = min;
@@ -273,7 +256,7 @@ void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std:
   using Limits = std::numeric_limits<std::int32_t>;
   Field_Record& field = Begin_Binding(id, Long_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, "###########");
+  Set_Mask(field, mask, "###########");
   Long_Range range;
   range.Long_Max = max != 0 && max >= min ? max : Limits::max();
   range.Long_Min = min == 0 && max == 0 ? Limits::min() : min;
@@ -287,7 +270,7 @@ void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const T
   Field_Record& field = Begin_Binding(id, Real_Type, &variable);
   field.Decimals = decimals;  // before the text, which is written with them
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, Default_Real_Mask(decimals));
+  Set_Mask(field, mask, Default_Real_Mask(decimals));
   Real_Range range;
   range.Real_Max = max != 0 && max >= min ? max : Limits::max();
   range.Real_Min = min == 0 && max == 0 ? Limits::lowest() : min;
@@ -298,7 +281,7 @@ void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const T
 void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
   Field_Record& field = Begin_Binding(id, Yes_No_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
-  Set_Mask(id, field, mask, "&");
+  Set_Mask(field, mask, "&");
   field.Range = No_Range{};
   End_Binding(id, field);
 }

@@ -45,20 +45,17 @@ void Call_Insert_Hook() {
   (table.Insert_Hook ? table.Insert_Hook : Default_Insert_Hook)(table.Insert_Mode);
 }
 
-// --- The mask under a screen column of a field.
+// --- The mask under a screen column of a field; past the screen there is none.
 std::uint8_t Mask_Char_At(const Field_Record& field, int x) {
   int index = x - field.X;
-  if (index < 0 || index >= static_cast<int>(field.Mask.Length())) return 0;
+  if (index < 0 || index >= static_cast<int>(Mask_Length_On_Screen(field))) return 0;
   return field.Mask[static_cast<std::size_t>(index)];
-}
-bool Is_Input_Column(const Field_Record& field, int x) {
-  return Is_Mask_Char(Mask_Char_At(field, x));
 }
 // The nearest input position from the cursor in a direction (+1 or -1), 0 when there is none.
 int Next_Input_Column(const Field_Record& field, int step) {
-  int last = field.X + static_cast<int>(field.Mask.Length()) - 1;
+  int last = field.X + static_cast<int>(Mask_Length_On_Screen(field)) - 1;
   for (int x = field.Cursor_X + step; x >= field.X && x <= last; x += step) {
-    if (Is_Input_Column(field, x)) return x;
+    if (Is_Mask_Char(field.Mask[static_cast<std::size_t>(x - field.X)])) return x;
   }
   return 0;
 }
@@ -213,9 +210,9 @@ void Show_Current_Field_Active() {
 bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_character) {
   bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
                                                             : Is_Printable_Key(key);
-  return !Form.First_Key_Pending && field.Advance_When_Full &&
-         field.Cursor_Index == field.Input_Positions &&
-         field.Value_Text.Length() == field.Input_Positions && Table().Insert_Mode && printable;
+  const std::uint8_t positions = Input_Positions_On_Screen(field);
+  return !Form.First_Key_Pending && field.Advance_When_Full && field.Cursor_Index == positions &&
+         field.Value_Text.Length() == positions && Table().Insert_Mode && printable;
 }
 
 // The key of the step a form ended in, for the caller to read.
@@ -344,7 +341,9 @@ void Key_Step() {
   }
   Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
   Note_Ending_Key(key, character);
-  Form.Last_Key = key;
+  // A typed character from 128 up shares its code with a key ("─" with F10): a caller reading
+  // how the form ended must not take one for the other.
+  Form.Last_Key = character ? Key_Code{0} : key;
 }
 
 void Move_To_Field(Field_ID target) {
@@ -428,13 +427,14 @@ void Erase_All_Fields() {
   table.Current_Field = 1;
 }
 
-// --- Editing steps.
+// --- Editing steps. A field's input positions past the screen take no character: the
+// cursor stops before them and a field full up to the screen's end is a full field.
 
 void Cursor_Right() {
   Field_Record& field = Current();
   std::size_t length = field.Value_Text.Length();
   bool room = field.Right_To_Left ? field.Cursor_Index < length : field.Cursor_Index <= length;
-  if (field.Cursor_Index < field.Input_Positions && room) {
+  if (field.Cursor_Index < Input_Positions_On_Screen(field) && room) {
     if (int x = Next_Input_Column(field, +1); x != 0) {
       ++field.Cursor_Index;
       field.Cursor_X = U8(x);
@@ -446,7 +446,7 @@ void Cursor_Right() {
 void Cursor_Left() {
   Field_Record& field = Current();
   bool before_text = field.Right_To_Left && field.Cursor_Index == 1 &&
-                     field.Value_Text.Length() != field.Input_Positions;
+                     field.Value_Text.Length() != Input_Positions_On_Screen(field);
   if (field.Cursor_Index <= 1 && !before_text) return;
   if (int x = Next_Input_Column(field, -1); x != 0) {
     --field.Cursor_Index;
@@ -483,7 +483,8 @@ void Backspace_Char() {
 
 void Insert_Char(std::uint8_t ch) {
   Field_Record& field = Current();
-  if (field.Value_Text.Length() < field.Input_Positions) {
+  const std::uint8_t positions = Input_Positions_On_Screen(field);
+  if (field.Value_Text.Length() < positions) {
     if (field.Right_To_Left) {
       ++field.Cursor_Index;
       Insert_At(field.Value_Text, field.Cursor_Index, ch);
@@ -491,7 +492,7 @@ void Insert_Char(std::uint8_t ch) {
       Insert_At(field.Value_Text, field.Cursor_Index, ch);
       Cursor_Right();
     }
-  } else if (field.Input_Positions == 1) {
+  } else if (positions == 1) {
     field.Value_Text.Assign(std::string_view(reinterpret_cast<const char*>(&ch), 1));
   } else {
     Error_Beep();

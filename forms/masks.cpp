@@ -33,12 +33,34 @@ void Draw_Field(Field_ID id, bool active) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
   const Form_Table& table = Active_Form_Table();
+  const Text shown(field->Mask.View().substr(0, Mask_Length_On_Screen(*field)));
   Put_Text_At(field->X, field->Y, active ? table.Active_Fg : table.Inactive_Fg,
               active ? table.Active_Bg : table.Inactive_Bg,
-              Merge_Mask(field->Value_Text, field->Mask, field->Right_To_Left));
+              Merge_Mask(field->Value_Text, shown, field->Right_To_Left));
 }
 
 }  // namespace
+
+std::size_t Mask_Length_On_Screen(const Field_Record& field) {
+  const std::size_t length = field.Mask.Length();
+  const int rows = Screen_Rows();
+  // A mask of at most 80 characters that starts above the last row ends on the screen.
+  if (field.Y >= 1 && field.Y < rows) return length;
+  const int cells_left = field.Y == rows ? pc::Columns + 1 - field.X : 0;
+  return std::min(length, static_cast<std::size_t>(std::max(cells_left, 0)));
+}
+
+Screen_Text Mask_On_Screen(const Field_Record& field) {
+  Screen_Text mask = field.Mask;
+  mask.Truncate(Mask_Length_On_Screen(field));
+  return mask;
+}
+
+std::uint8_t Input_Positions_On_Screen(const Field_Record& field) {
+  // A field wholly on the screen, as nearly every one is, has counted its positions already.
+  if (Mask_Length_On_Screen(field) == field.Mask.Length()) return field.Input_Positions;
+  return Count_Input_Positions(Mask_On_Screen(field));
+}
 
 bool Is_Mask_Char(std::uint8_t ch) {
   return ch == '!' || ch == '#' || ch == '&' || ch == '*' || ch == '@';
@@ -98,15 +120,16 @@ Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) 
 void Place_Cursor(Field_ID id) {
   Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
+  const Screen_Text mask = Mask_On_Screen(*field);
   if (field->Right_To_Left) {
-    field->Cursor_X = U8(field->X - 1 + Last_Input_Index(field->Mask));
+    field->Cursor_X = U8(field->X - 1 + Last_Input_Index(mask));
     field->Cursor_Index = U8(field->Value_Text.Length());
     return;
   }
   std::size_t index = field->Value_Text.Empty() ? 1 : field->Value_Text.Length() + 1;
-  field->Cursor_Index = U8(std::min<std::size_t>(index, field->Input_Positions));
-  std::size_t column = Next_Input_Index(field->Value_Text, field->Mask);
-  if (column > field->Mask.Length()) --column;
+  field->Cursor_Index = U8(std::min<std::size_t>(index, Count_Input_Positions(mask)));
+  std::size_t column = Next_Input_Index(field->Value_Text, mask);
+  if (column > mask.Length()) --column;
   field->Cursor_X = U8(column + field->X - 1);
 }
 

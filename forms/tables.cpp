@@ -219,9 +219,6 @@ Text Form_Error_Text(Real value, std::uint8_t code) {
       return "Error 13 : Cannot Activate_Table - Table outside range";
     case Missing_Table_Error:
       return "Error 14 : call Create_Tables or Create_Fields first";
-    case Mask_Width_Error:
-      text = "Error 15 : Mask does not fit on the screen, field ID: ";
-      break;
     default:
       return "Aborting";
   }

@@ -74,7 +74,8 @@ void Check_Number(Field_ID id, Field_Record& field, std::int32_t min, std::int32
 Text Displayed_Real_Text(const Field_Record& field) {
   const Form_Table* table = Find_Form_Table();
   char fill = table != nullptr ? table->Fill_Char : ' ';
-  return Trim_Char('A', fill, Merge_Mask(field.Value_Text, field.Mask, field.Right_To_Left));
+  return Trim_Char('A', fill,
+                   Merge_Mask(field.Value_Text, Mask_On_Screen(field), field.Right_To_Left));
 }
 
 void Check_Real(Field_ID id, Field_Record& field, std::uint8_t& status) {

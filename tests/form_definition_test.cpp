@@ -99,10 +99,14 @@ TEST_F(Field_Definition, DefaultMasksOfNumberAndTextBindings) {
   Bind_Text_Field(3, text, "");
   EXPECT_EQ(Field_Of(3).Mask, "");
   EXPECT_EQ(Field_Of(3).Input_Positions, 0);
-  // A mask as long as the row is kept whole (a longer one is fatal).
-  Bind_Text_Field(3, text, Text(std::string(80, '*')));
-  EXPECT_EQ(Field_Of(3).Mask.Length(), 80u);
-  EXPECT_EQ(Field_Of(3).Input_Positions, 80);
+  // A mask is cut to 80 characters: one as long as the row stays whole, a longer one loses the
+  // rest, and the field counts only the positions kept.
+  for (std::size_t length : {80u, 81u, 100u, 255u}) {
+    SCOPED_TRACE(length);
+    Bind_Text_Field(3, text, Text(std::string(length, '*')));
+    EXPECT_EQ(Field_Of(3).Mask.Length(), 80u);
+    EXPECT_EQ(Field_Of(3).Input_Positions, 80);
+  }
 }
 
 TEST_F(Field_Definition, InitialTextsOfTheBindings) {

@@ -1,9 +1,10 @@
-// Bad input to the forms engine: each misuse ends the program with its error line on row 25,
-// and none of it writes outside a field's row, outside a caller's variable or into a machine
-// that is gone.
+// Bad input to the forms engine: each misuse ends the program with its error line on row 25, a
+// field past the screen is drawn and typed into as far as the screen goes, and none of it writes
+// past the screen, outside a caller's variable or into a machine that is gone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,20 +17,8 @@ namespace {
 
 using Form_Misuse = Form_Engine;
 
-struct Fatal_Case {
-  std::string Name;
-  std::function<void()> Action;
-  std::string Line;
-};
-
 std::string Id_Error(int id) {
   return "Error 4 : Field ID: " + std::to_string(id) + " out of range";
-}
-std::string Place_Error(int id) {
-  return "Error 6 : Invalid X or Y value defined in Add_Field ID: " + std::to_string(id);
-}
-std::string Width_Error(int id) {
-  return "Error 15 : Mask does not fit on the screen, field ID: " + std::to_string(id);
 }
 const std::string No_Table_Line = "Error 14 : call Create_Tables or Create_Fields first";
 const std::string No_Fields_Line =
@@ -109,37 +98,56 @@ TEST_F(Form_Misuse_Lines, EveryFieldOperationChecksTheTableThenTheFieldsThenTheI
   }
 }
 
-TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitOnTheScreenIsFatalWhicheverCallComesSecond) {
+// The cells of text memory after the screen's last one, to tell that nothing reached them.
+std::vector<pc::Cell> Cells_Past_The_Screen(const Driver_Machine& machine) {
+  const auto& memory = machine.Visible_Memory();
+  return {memory.begin() + 25 * pc::Columns, memory.begin() + 27 * pc::Columns};
+}
+bool Same_Cells(const std::vector<pc::Cell>& a, const std::vector<pc::Cell>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](pc::Cell x, pc::Cell y) { return x.Ch == y.Ch && x.Attr == y.Attr; });
+}
+
+// A mask is cut to 80 characters, and a field whose mask runs past the screen's last cell is no
+// error, whichever call comes second: it is drawn as far as the screen goes.
+TEST_F(Form_Misuse, AFieldThatRunsPastTheScreenIsDrawnAsFarAsTheScreenGoes) {
   const std::string ten(10, '#');
-  const std::vector<Fatal_Case> cases = {
-      {"bound, then placed in the last row so that it runs past column 80",
+  struct Case {
+    std::string Name;
+    std::function<void()> Define;
+    int X, Y;
+    std::size_t Mask_Length;
+    std::string Shown;  // from column X to the end of row Y
+  };
+  const std::vector<Case> cases = {
+      {"bound, then placed at column 72 of the last row",
        [&] {
          Create_Fields(2);
          Bind_Int_Field(2, int_variable, Text(ten), 0, 0);
          Add_Field(2, 1, 1, 1, 1, 72, 25);
        },
-       Place_Error(2)},
-      {"placed in the last row, then bound with a mask that runs past column 80",
+       72, 25, 10, std::string(9, ' ')},
+      {"placed at column 72 of the last row, then bound",
        [&] {
          Create_Fields(3);
          Add_Field(3, 1, 1, 1, 1, 72, 25);
          Bind_Text_Field(3, text_variable, Text(ten));
        },
-       Width_Error(3)},
-      {"a default mask counts: 13 positions of a real from column 70 of the last row",
+       72, 25, 10, std::string(9, ' ')},
+      {"a real's default mask of 13 positions from column 70",
        [] {
          Create_Fields(1);
          Add_Field(1, 1, 1, 1, 1, 70, 25);
          Bind_Real_Field(1, real_variable, 0, "", 0, 0);
        },
-       Width_Error(1)},
-      {"the last row, where a wrap would leave the screen",
+       70, 25, 13, std::string(11, ' ')},
+      {"a long's default mask of 11 positions from column 78",
        [] {
          Create_Fields(1);
          Add_Field(1, 1, 1, 1, 1, 78, 25);
          Bind_Long_Field(1, long_variable, "", 0, 0);
        },
-       Width_Error(1)},
+       78, 25, 11, std::string(3, ' ')},
       {"a second binding with a longer mask",
        [&] {
          Create_Fields(1);
@@ -147,31 +155,106 @@ TEST_F(Form_Misuse_Lines, AFieldThatDoesNotFitOnTheScreenIsFatalWhicheverCallCom
          Bind_Word_Field(1, word_variable, Text(ten), 0, 0);
          Bind_Word_Field(1, word_variable, Text(ten + "#"), 0, 0);
        },
-       Width_Error(1)},
-      {"a mask of 81 characters is longer than the row",
+       71, 25, 11, std::string(10, ' ')},
+      {"a mask of 81 characters at 1,1 keeps 80",
        [] {
          Create_Fields(1);
+         Add_Field(1, 1, 1, 1, 1, 1, 1);
          Bind_Text_Field(1, text_variable, Text(std::string(81, '*')));
        },
-       Width_Error(1)},
-      {"a mask of 255 characters",
+       1, 1, 80, std::string(80, ' ')},
+      {"a mask of 255 characters on the last row keeps 80",
        [] {
          Create_Fields(1);
+         Add_Field(1, 1, 1, 1, 1, 1, 25);
          Bind_Date_Field(1, date_variable, 2, Text(std::string(255, '#')), 0, 0);
        },
-       Width_Error(1)},
-      {"a field moved right after a fitting binding",
+       1, 25, 80, std::string(80, ' ')},
+      {"a field moved to the last cell after a fitting binding",
        [] {
          Create_Fields(1);
          Bind_Yes_No_Field(1, yes_no_variable, "");
          Add_Field(1, 1, 1, 1, 1, 80, 25);
          Bind_Yes_No_Field(1, yes_no_variable, "&&");
        },
-       Width_Error(1)},
+       80, 25, 2, "N"},
   };
-  for (const Fatal_Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Expect_Fatal(c.Action, c.Line);
+    Restart();
+    int_variable = 0;
+    text_variable.Clear();
+    real_variable = 0;
+    long_variable = 0;
+    word_variable = 0;
+    date_variable = 0;
+    yes_no_variable = false;
+    const std::vector<pc::Cell> beyond = Cells_Past_The_Screen(machine);
+    EXPECT_EQ(Exit_Code([&] {
+                c.Define();
+                Show_All_Fields();
+              }),
+              -1);
+    const Field_Record& field = Field_Of(Active_Form_Table().Field_Count);
+    EXPECT_EQ(field.Mask.Length(), c.Mask_Length);
+    EXPECT_EQ(field.Input_Positions, c.Mask_Length) << "every character of these masks is one";
+    EXPECT_EQ(Row_Chars(c.Y, c.X, 80), c.Shown);
+    Expect_Attribute(c.Y, c.X, 81 - c.X, 0x71);
+    if (c.X > 1) {
+      EXPECT_EQ(machine.Cell_At(c.X - 1, c.Y).Attr, 0x07);
+    }
+    if (c.Y < 25) {
+      EXPECT_EQ(machine.Cell_At(1, c.Y + 1).Attr, 0x07) << "it went on a row";
+    }
+    EXPECT_TRUE(Same_Cells(Cells_Past_The_Screen(machine), beyond))
+        << "a cell past the screen was written";
+  }
+}
+
+// The positions of a field past the screen's last cell take nothing: typing stops there as in a
+// full field, the cursor stays on the screen, and the value is what the screen shows.
+TEST_F(Form_Misuse, PositionsPastTheScreenAreRefusedAsInAFullField) {
+  constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
+  struct Case {
+    std::string Name;
+    std::uint16_t Rules;
+    std::string Typed;
+    std::string Shown;  // columns 72 to 80 of row 25
+    std::string Stored;
+    std::size_t Beeps;
+    Key_Code Last_Key;
+  };
+  const Case cases[] = {
+      {"left to right: the tenth character beeps", 0, "ABCDEFGHIJ", "ABCDEFGHI", "ABCDEFGHI", 1,
+       keys::F10},
+      {"full up to the screen, it advances through its down link of 0", Advance_When_Full_Flag,
+       "ABCDEFGHIJ", "ABCDEFGHI", "ABCDEFGHI", 0, 'I'},
+      {"right to left: the characters end in column 80", Right_To_Left_Flag, "ABC", "      ABC",
+       "ABC", 0, keys::F10},
+      {"right to left: the tenth character beeps", Right_To_Left_Flag, "ABCDEFGHIJ", "ABCDEFGHI",
+       "ABCDEFGHI", 1, keys::F10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Restart();
+    const std::vector<pc::Cell> beyond = Cells_Past_The_Screen(machine);
+    Short_String<16> typed;
+    Create_Fields(1);
+    Add_Field(1, 0, 0, 0, 0, 72, 25);
+    Bind_Text_Field(1, typed, Text(std::string(10, '*')));
+    Set_Field_Options(1, c.Rules, No_Restriction, No_Restriction);
+    machine.Push_Text(c.Typed);
+    machine.Push_Extended(scan::F10);
+    machine.Clear_Sounds();
+    EXPECT_EQ(Exit_Code([] { Run_Form(1); }), -1);
+    EXPECT_EQ(std::string(typed.View()), c.Stored);
+    EXPECT_EQ(Row_Chars(25, 72, 80), c.Shown);
+    EXPECT_EQ(machine.Sounds().size() / Beep_Events, c.Beeps);
+    EXPECT_EQ(Form.Last_Key, c.Last_Key);
+    EXPECT_LE(machine.Cursor().Column, 79) << "the cursor left the screen";
+    EXPECT_EQ(machine.Cursor().Row, 24);
+    EXPECT_TRUE(Same_Cells(Cells_Past_The_Screen(machine), beyond))
+        << "a cell past the screen was written";
   }
 }
 

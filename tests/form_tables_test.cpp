@@ -182,6 +182,8 @@ TEST_F(Form_Tables, MessagesThatNoOperationRaisesStillHaveTheirText) {
       {12, 0, "Error 12 : Use Create_Tables before Activate_Table"},
       {4, 2.6L, "Error 4 : Field ID: 3 out of range"},  // no decimals, rounded
       {0, 0, "Aborting"},
+      {15, 1, "Aborting"},  // the first code past the table's own
+      {16, 1, "Aborting"},
       {99, 5, "Aborting"},
   };
   for (const Case& c : cases) EXPECT_EQ(Form_Error_Text(c.Value, c.Code).Str(), c.Text);

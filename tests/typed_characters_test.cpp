@@ -365,6 +365,43 @@ TEST_F(Typed_Into_Form, FullFieldAdvancesAfterATypedCharacter) {
   EXPECT_EQ(Field_Of(2).Value_Text, "\x9C");
 }
 
+// A typed character that ends the form (a full field whose down link is 0) is not the key of
+// its code: a caller's check for F10, Up or the right button is false, and Last_Key is 0.
+TEST_F(Typed_Into_Form, AFormEndedByATypedCharacterNeverReadsAsTheKeyOfItsCode) {
+  struct Case {
+    const char* Name;
+    std::string Typed;
+    bool Done;
+    Key_Code Last_Key;
+  };
+  const Case cases[] = {
+      {"\"─\" (F10's code) fills the field", {'a', cp437::Box_Horizontal}, true, 0},
+      {"\"╚\" (Up's code) fills the field", {'a', cp437::Box_Up_Right_Double}, true, 0},
+      {"\"ä\" (the right button's code) fills the field", {'a', cp437::A_Umlaut}, true, 0},
+      {"\"─\" into a field not yet full", {cp437::Box_Horizontal}, false, 0},
+      {"a character below 128 is its own key", {'a', 'b'}, true, 'b'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Restart();
+    text.Clear();
+    Create_Fields(1);
+    Add_Field(1, 0, 0, 0, 0, 10, 5);
+    Bind_Text_Field(1, text, "**");
+    Set_Field_Options(1, May_Be_Empty_Flag | Advance_When_Full_Flag, No_Restriction,
+                      No_Restriction);
+    Enter_Form(1);
+    Form.Last_Key = keys::F10;  // as a form before may have left it
+    machine.Push_Text(c.Typed);
+    Steps();
+    EXPECT_EQ(Form_Done(), c.Done);
+    EXPECT_EQ(Value(), c.Typed);
+    EXPECT_EQ(Form.Last_Key, c.Last_Key);
+    EXPECT_FALSE(Form.Last_Key == keys::F10) << "a caller would print or save without F10";
+    EXPECT_EQ(Beeps(), 0u);
+  }
+}
+
 TEST_F(Typed_Into_Form, FieldsCreatedAfterShowingAnEmptyTableAreLoadedWhenTheFormRuns) {
   Create_Tables(1);
   Show_All_Fields();

@@ -1,6 +1,7 @@
-# The program as a Unix command, without any terminal (a session of its own, input from
-# /dev/null): --help and --version answer on standard output with exit 0, anything else is a
-# one-line complaint and the usage on standard error with exit 2; the form never starts.
+# The program's command line. Without any terminal (a session of its own, input from
+# /dev/null) --help and --version answer on standard output with exit 0, the first of them
+# wherever it stands, and the form never starts. Any other argument is ignored: in a terminal
+# the program then runs as without arguments, from the title to "Bye!".
 source "$(dirname "$0")/lib.sh" "$1"
 
 source_dir=$(realpath "$(dirname "$0")/../..")
@@ -25,6 +26,7 @@ run --help
 [[ $rc == 0 ]] || fail "--help: exit code $rc"
 [[ $(head -1 <<<"$out") == "$Usage_Line" ]] || fail "--help: usage starts '$(head -1 <<<"$out")'"
 grep -q -- '--version' <<<"$out" || fail "--help does not name --version"
+grep -qx "Any other argument is ignored." <<<"$out" || fail "--help does not say other arguments are ignored"
 [[ -z $err ]] || fail "--help wrote to standard error: $err"
 usage=$out
 
@@ -32,29 +34,23 @@ run --version
 [[ $rc == 0 && $out == "tabrino $project_version" && -z $err ]] ||
   fail "--version: exit code $rc, standard output '$out', standard error '$err'"
 
-# Each of these is refused, naming the argument that is wrong.
-while IFS='|' read -r arguments culprit; do
+# The first --help or --version answers; the other arguments are ignored.
+version_line="tabrino $project_version"
+while IFS='|' read -r arguments answer; do
   read -ra words <<<"$arguments"
   run "${words[@]}"
-  [[ $rc == 2 ]] || fail "'$arguments': exit code $rc, expected 2"
-  [[ -z $out ]] || fail "'$arguments' wrote to standard output: $out"
-  [[ $(head -1 <<<"$err") == "tabrino: unexpected argument '$culprit'" ]] ||
-    fail "'$arguments': the complaint is '$(head -1 <<<"$err")'"
-  [[ $(tail -n +2 <<<"$err") == "$usage" ]] || fail "'$arguments': the usage does not follow"
+  expected=$usage
+  [[ $answer == version ]] && expected=$version_line
+  [[ $rc == 0 && $out == "$expected" && -z $err ]] ||
+    fail "'$arguments': exit code $rc, standard output '$(head -1 <<<"$out")', standard error '$err'"
 done <<'CASES'
--h|-h
---verbose|--verbose
-LPT2|LPT2
---|--
---help extra|extra
---version --help|--help
--|-
+--help extra|help
+extra --help|help
+-- --help|help
+--version --help|version
+--help --version|help
+LPT2 --version -h|version
 CASES
-
-# An empty argument is an argument too.
-run ""
-[[ $rc == 2 && $(head -1 <<<"$err") == "tabrino: unexpected argument ''" ]] ||
-  fail "an empty argument: exit code $rc, '$(head -1 <<<"$err")'"
 
 # The answers are written, or the exit code says they were not.
 rc=0
@@ -63,4 +59,31 @@ timeout 10 "$TABRINO" --help </dev/null >/dev/full 2>"$E2E_DIR/err" || rc=$?
 
 # No printer file is made by a command that only answers.
 [[ ! -e $E2E_DIR/LPT1 ]] || fail "an answering command created LPT1"
+
+# Without a terminal an ignored argument leads to the program's start, which then refuses.
+run foo
+[[ $rc == 1 && $err == *"standard input is not a terminal"* && -z $out ]] ||
+  fail "'foo' without a terminal: exit code $rc, standard error '$err'"
+
+# Other arguments run the program as it runs without any: the title and its key box, the form,
+# and Esc leaves it with "Bye!" and exit 0.
+while IFS= read -r arguments; do
+  E2E_NAME="command_line: tabrino $arguments"
+  eval "words=($arguments)"
+  E2E_ARGS=$(printf '%q ' "${words[@]}")
+  start_program tmux-256color
+  wait_for_text "$Key_Box"
+  send_keys Escape
+  wait_for_text "Enter a code to match your filing system."
+  send_keys Escape
+  expect_exit_code 0
+  expect_text 12 38 41 "Bye!"
+  expect_blank_except 12 38 41
+  [[ ! -s $E2E_DIR/stderr ]] || fail "it wrote to standard error: $(cat "$E2E_DIR/stderr")"
+  stop_program
+done <<'CASES'
+foo
+-h --verbose LPT2 - -- ''
+CASES
+E2E_NAME=command_line
 pass

@@ -47,6 +47,7 @@ pass() { echo "PASS ($E2E_NAME)"; }
 
 # start_program TERM [command prefix...]: runs the program in a fresh 80 x 25 pane with the
 # given TERM, keeping `stty -g` before and after, its pid and its exit code in $E2E_DIR.
+# E2E_ARGS, when set, is the program's arguments, quoted for the shell (printf '%q ').
 start_program() {
   local term=$1
   shift
@@ -59,7 +60,7 @@ exec 2> shell-stderr
 trap : INT QUIT TSTP
 ulimit -c 0
 stty -g > before
-$* sh -c 'echo \$\$ > pid; exec "\$0"' "$TABRINO" 2> stderr ${E2E_REDIRECT:-}
+$* sh -c 'echo \$\$ > pid; exec "\$0" "\$@"' "$TABRINO" ${E2E_ARGS:-} 2> stderr ${E2E_REDIRECT:-}
 echo \$? > rc.part
 trap '' INT QUIT TSTP
 stty -g > after

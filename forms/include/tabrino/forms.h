@@ -277,6 +277,12 @@ struct Form_State {
   std::uint8_t Table_Count = 0;
   // Numbered from 1: Tables[0] is table 1.
   std::array<std::unique_ptr<Form_Table>, Max_Tables> Tables;
+  // The key of the last key step that ran to its end, which tells the caller of Run_Form how
+  // the form ended: keys::F10, Esc (or the right button), the key that left through a link of
+  // 0. A step whose key was a character typed at the keyboard from 128 up (code page 437's
+  // letters and signs, which share their codes with extended and mouse keys) or one code page
+  // 437 lacks leaves 0: a form that a typed "─" ended through a full field's link of 0 never
+  // reads as F10. A character below 128 leaves its own code, which no other key has.
   Key_Code Last_Key = 0;
   bool First_Key_Pending = false;
   Field_ID Step_Start_Field = 0;
@@ -372,7 +378,7 @@ constexpr std::uint8_t Fields_Exist_Error = 11;
 constexpr std::uint8_t No_Tables_Error = 12;
 constexpr std::uint8_t Table_Range_Error = 13;
 constexpr std::uint8_t Missing_Table_Error = 14;
-constexpr std::uint8_t Mask_Width_Error = 15;
+// Any other code is the line "Aborting".
 
 // --- Field definition.
 // The colours of the field being edited, of the other fields, and of messages.
@@ -411,7 +417,8 @@ void Apply_Default_Rules(Field_ID id);
 void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& allowed,
                        const Character_Set& refused);
 // The bindings give a field its type, the caller's variable it edits, its mask (the default one
-// when the mask is empty) and its range; the rules come from the defaults unless already set.
+// when the mask is empty; cut to 80 characters) and its range; the rules come from the defaults
+// unless already set. A mask that runs past the screen is no error (see Mask_On_Screen).
 // A text field; an empty mask stays empty.
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask);
 // The number and date bindings' range: a Max of 0 or below Min gives the type's highest value,
@@ -451,6 +458,13 @@ std::uint8_t Last_Input_Index(const Text& mask);
 // The display text: the value in the input positions (aligned right when right_to_left), the
 // table's Fill_Char in the empty ones and the literals as they stand.
 Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
+// The part of a field's mask that lies on the screen from the field's place: all of it unless
+// it runs past the screen's last cell. The field is drawn, its cursor placed, typed into and
+// read as a real on this part alone: positions past the screen take nothing, as a full field's.
+std::size_t Mask_Length_On_Screen(const Field_Record& field);
+Screen_Text Mask_On_Screen(const Field_Record& field);
+// The input positions of that part: the most characters the keyboard puts into the field.
+std::uint8_t Input_Positions_On_Screen(const Field_Record& field);
 // Puts the field's cursor on its first empty input position (right to left: on the last one).
 void Place_Cursor(Field_ID id);
 // Draws the field's display text in the active or the inactive colours; the cursor stays.
@@ -482,7 +496,7 @@ bool Field_Text_Passes(Field_ID id);
 
 // --- The input loop.
 // Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
-// it; Form.Last_Key then tells which.
+// it; Form.Last_Key then tells which (0 after a typed character from 128 up).
 void Run_Form(Field_ID start_field);
 // Empties the field and stores the empty value at once (Alt-D).
 void Clear_Field(Field_ID id);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The command line: none runs the program; --help and --version answer without a terminal;
-// anything else is a usage error.
+// The command line: the first --help or --version answers without a terminal and exit code 0;
+// any other argument is ignored, so that without either of them the program runs.
 
 #include <span>
 #include <string>
