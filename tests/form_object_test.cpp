@@ -258,7 +258,9 @@ TEST(Form_Object, FinishGoesToTheFirstFieldThatFailsAndEndsWhenAllPass) {
     });
     EXPECT_EQ(end.How, Run_Outcome::Script_Ran_Out) << c.What << ": " << Describe(end);
     EXPECT_EQ(field, c.Field) << c.What;
-    if (c.Showing != nullptr) EXPECT_TRUE(Shows(driver, c.Showing)) << driver.Screen();
+    if (c.Showing != nullptr) {
+      EXPECT_TRUE(Shows(driver, c.Showing)) << driver.Screen();
+    }
     EXPECT_GE(driver.Beeps(), 1U) << c.What;
     EXPECT_GE(member.Leaves, 1) << c.What << ": the leave hook runs on the finish key";
   }
