@@ -350,22 +350,47 @@ void Screen_Form::Apply_Links() {
 
 // --- Running.
 
+Screen_Form::Stepped_Run::Stepped_Run(Screen_Form& form, Field_Ref start)
+    : form_(form), place_(std::make_unique<In_Place>(form)) {
+  if (form.running_) throw Form_Error(0);
+  if (form.Field_Count() == 0) throw Form_Error(No_Fields_Error);
+  const Field_ID first = form.Id_Of(start);
+  form.running_ = true;
+  try {
+    form.Apply_Links();
+    if (form.draw_) form.draw_(form);
+    // The first run loads every field from its variable; a later one goes on with the texts
+    // as they stand, drawn again over what Set_Draw drew.
+    if (form.table_->All_Shown) {
+      for (Field_ID id = 1; id <= form.Field_Count(); ++id) Draw_Field_Inactive(id);
+    }
+    Enter_Form(first);
+  } catch (...) {
+    form.running_ = false;
+    throw;
+  }
+}
+
+Screen_Form::Stepped_Run::~Stepped_Run() {
+  form_.running_ = false;
+}
+
+void Screen_Form::Stepped_Run::Step() {
+  Key_Step();
+}
+
+bool Screen_Form::Stepped_Run::Done() const {
+  return Form_Done();
+}
+
+Run_Result Screen_Form::Stepped_Run::Result() const {
+  return {Form.End, Form.Ending_Key, form_.table_->Current_Field};
+}
+
 Run_Result Screen_Form::Run(Field_Ref start) {
-  In_Place place(*this);
-  if (running_) throw Form_Error(0);
-  if (Field_Count() == 0) throw Form_Error(No_Fields_Error);
-  const Field_ID first = Id_Of(start);
-  running_ = true;
-  struct Ended {
-    bool& running;
-    ~Ended() { running = false; }
-  } ended{running_};
-  Apply_Links();
-  table_->All_Shown = false;  // each run shows the variables as they are now
-  if (draw_) draw_(*this);
-  Enter_Form(first);
-  while (!Form_Done()) Key_Step();
-  return {Form.End, Form.Ending_Key, table_->Current_Field};
+  Stepped_Run run(*this, start);
+  while (!run.Done()) run.Step();
+  return run.Result();
 }
 
 void Screen_Form::Reload_Field(Field_Ref field) {

@@ -81,6 +81,8 @@ struct Run_Result {
 };
 
 class Screen_Form {
+  class In_Place;
+
  public:
   // Hooks get the form they belong to. Enter and leave hooks may name another field to go to
   // (leave: 0 keeps the cursor in the field) and leave a refresh; the key hook sees each key
@@ -155,10 +157,29 @@ class Screen_Form {
   void Set_Insert_Hook(Insert_Hook_Function hook);
   void Set_Draw(Draw_Function draw);
 
-  // --- Running. Draws the form (Set_Draw, then every field from its variable) and lets the
-  // user fill it in from the start field until it ends. A form that is running already is
-  // error 0 ("Aborting").
+  // --- Running. Draws the form (Set_Draw, then every field) and lets the user fill it in from
+  // the start field until it ends. The first run loads every field from its variable; a later
+  // run goes on with the texts as the last one left them (as Run_Form does). A form that is
+  // running already is error 0 ("Aborting").
   Run_Result Run(Field_Ref start = 1);
+
+  // A run driven one key step at a time (tests, benchmarks): made, it starts the run as Run
+  // does up to its first key step; while it lives the form is in place, so the engine's
+  // operations (Field_Of, Key_Step) work on it.
+  class Stepped_Run {
+   public:
+    Stepped_Run(Screen_Form& form, Field_Ref start = 1);
+    ~Stepped_Run();
+    Stepped_Run(const Stepped_Run&) = delete;
+    Stepped_Run& operator=(const Stepped_Run&) = delete;
+    void Step();  // one key step
+    bool Done() const;
+    Run_Result Result() const;
+
+   private:
+    Screen_Form& form_;
+    std::unique_ptr<In_Place> place_;
+  };
 
   // --- Reading and showing, also from a hook while the form runs.
   std::uint8_t Field_Count() const;
@@ -170,7 +191,6 @@ class Screen_Form {
   bool Running() const { return running_; }
 
  private:
-  class In_Place;
   friend class In_Place;
   struct Field_Links {
     std::array<std::optional<Field_ID>, 4> Set;
