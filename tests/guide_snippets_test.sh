@@ -36,6 +36,7 @@ prelude() {
 #include <cstdio>
 #include <string>
 
+#include <tabrino/form_object.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
