@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <tabrino/form_object.h>
@@ -316,20 +317,22 @@ void Screen_Form::Link(Field_Ref from, Direction direction, Field_Ref to) {
   links_[id - 1].Set[Index_Of(direction)] = ends ? Field_ID{0} : Id_Of(to);
 }
 
-// The field `step` places on from `id` in reading order (by row, then by column), round.
+// The field after (step +1) or before (-1) `id` in reading order: by row, then by column,
+// then by ID; round from the last to the first and back.
 Field_ID Screen_Form::Reading_Neighbour(Field_ID id, int step) const {
-  std::array<Field_ID, MaxInputFields> order{};
-  const int count = Field_Count();
-  for (int n = 0; n < count; ++n) order[static_cast<std::size_t>(n)] = static_cast<Field_ID>(n + 1);
-  auto before = [this](Field_ID a, Field_ID b) {
-    const Field_Record& ra = *table_->Fields[a];
-    const Field_Record& rb = *table_->Fields[b];
-    return std::pair(ra.Y, ra.X) < std::pair(rb.Y, rb.X);
+  auto place = [this](Field_ID field) {
+    const Field_Record& record = *table_->Fields[field];
+    return std::tuple(record.Y, record.X, field);
   };
-  std::stable_sort(order.begin(), order.begin() + count, before);
-  const int at =
-      static_cast<int>(std::find(order.begin(), order.begin() + count, id) - order.begin());
-  return order[static_cast<std::size_t>((at + step + count) % count)];
+  auto before = [step](const auto& a, const auto& b) { return step > 0 ? a < b : b < a; };
+  Field_ID next = 0, round = id;
+  for (Field_ID field = 1; field <= Field_Count(); ++field) {
+    if (before(place(id), place(field)) && (next == 0 || before(place(field), place(next)))) {
+      next = field;
+    }
+    if (before(place(field), place(round))) round = field;
+  }
+  return next != 0 ? next : round;
 }
 
 Field_ID Screen_Form::Link_Of(Field_Ref from, Direction direction) const {
