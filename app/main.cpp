@@ -4,6 +4,7 @@
 
 #include <tabrino/app/command_line.h>
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/terminal_machine.h>
 
 using namespace tabrino;
@@ -28,6 +29,6 @@ int main(int argc, char* argv[]) {
       Read_Command_Line(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!answer.Run_Program) return Give_Answer(answer);
   auto machine = pc::Open_Terminal_Or_Exit("tabrino");
-  pc::Install(*machine);
+  Console console(*machine);
   Run_Tabrino();
 }

@@ -6,6 +6,7 @@
 
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -23,7 +24,7 @@ constexpr int Keys_Before_Full = 29;
 
 void Key_Step_Typing(benchmark::State& state) {
   pc::Virtual_Machine machine;
-  pc::Install(machine);
+  Console console(machine);
   Start_Up_Form_Engine();
   machine.Push_Key(' ');
   Init_Labels();

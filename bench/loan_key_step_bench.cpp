@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/virtual_machine.h>
 
@@ -18,7 +19,7 @@ constexpr int Keys_Before_Clearing = 5;  // well before the field is full and mo
 
 void Key_Step_Typing_Loan(benchmark::State& state) {
   pc::Virtual_Machine machine;
-  pc::Install(machine);
+  Console console(machine);
   Start_Up_Form_Engine();
   Loan_Record loan;
   Screen_Form form = Make_Loan_Form(loan);

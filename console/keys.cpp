@@ -1,20 +1,14 @@
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
 
+#include "console_state.h"
+
 namespace tabrino {
-
-namespace {
-
-// The mouse as Init_Keys found it, and what the last key was.
-struct Key_State {
-  bool Mouse_Present = false;
-  std::int16_t Mouse_X_Threshold = 0;
-  bool Last_Key_Is_Character = false;
-};
-Key_State state;
 
 void No_Idle() {}
 void No_Key_Change(Key_Code&) {}
+
+namespace {
 
 // The pointer's rest position: the last pixel of the cell at column 40, row 13.
 constexpr std::int16_t Rest_X = 40 * 8 - 1;
@@ -30,7 +24,7 @@ Key_Code Button_Key(pc::Machine& machine, Key_Code key, pc::Mouse_Button button)
 }
 
 // One look at the mouse: a movement key, a button key, or 0.
-Key_Code Poll_Mouse(pc::Machine& machine) {
+Key_Code Poll_Mouse(pc::Machine& machine, std::int16_t x_threshold) {
   pc::Mouse_Reading reading = machine.Mouse_Read();
   int column = reading.X / 8;
   int row = reading.Y / 8;
@@ -47,8 +41,8 @@ Key_Code Poll_Mouse(pc::Machine& machine) {
   }
   if (row - 13 > 1) return keys::Mouse_Down;
   if (13 - row > 1) return keys::Mouse_Up;
-  if (column - 40 > state.Mouse_X_Threshold) return keys::Mouse_Right;
-  if (40 - column > state.Mouse_X_Threshold) return keys::Mouse_Left;
+  if (column - 40 > x_threshold) return keys::Mouse_Right;
+  if (40 - column > x_threshold) return keys::Mouse_Left;
   return key;
 }
 
@@ -71,23 +65,25 @@ Keyboard_Key Read_Keyboard(pc::Machine& machine) {
 
 }  // namespace
 
-Idle_Procedure Idle_Hook = No_Idle;
-Key_Read_Procedure Key_Read_Hook = No_Key_Change;
+Idle_Procedure& Idle_Hook_In_Use() {
+  return Console_In_Use().Keys.Idle_Hook;
+}
+Key_Read_Procedure& Key_Read_Hook_In_Use() {
+  return Console_In_Use().Keys.Key_Read_Hook;
+}
 
 void Init_Keys() {
-  pc::Machine& machine = pc::The_Machine();
-  state.Mouse_Present = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
-  state.Mouse_X_Threshold = state.Mouse_Present ? 1 : 0;
-  Idle_Hook = No_Idle;
-  Key_Read_Hook = No_Key_Change;
-  state.Last_Key_Is_Character = false;
+  Console_State& console = Console_In_Use();
+  pc::Machine& machine = console.Machine;
+  bool mouse = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
+  console.Keys = Key_State{mouse, static_cast<std::int16_t>(mouse ? 1 : 0)};
 }
 
 bool Mouse_Present() {
-  return state.Mouse_Present;
+  return Console_In_Use().Keys.Mouse_Present;
 }
 std::int16_t Mouse_X_Threshold() {
-  return state.Mouse_X_Threshold;
+  return Console_In_Use().Keys.Mouse_X_Threshold;
 }
 
 Key_Code Extended_Key_Code(std::uint8_t scan_code) {
@@ -103,19 +99,23 @@ Key_Code Extended_Key_Code(std::uint8_t scan_code) {
 }
 
 Key_Code Get_Key() {
-  pc::Machine& machine = pc::The_Machine();
+  Key_State& state = Console_In_Use().Keys;
+  pc::Machine& machine = Console_In_Use().Machine;
   Key_Code key = 0;
   bool mouse_key = false;
   if (state.Mouse_Present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
   for (bool done = false; !done;) {
-    if (Idle_Hook) Idle_Hook();
+    // Read afresh on each pass: the idle procedure may set another one, or none.
+    if (Idle_Procedure idle = state.Idle_Hook) idle();
     if (state.Mouse_Present) {
-      key = Poll_Mouse(machine);
+      key = Poll_Mouse(machine, state.Mouse_X_Threshold);
       mouse_key = key != 0;
     }
     done = machine.Key_Available() || mouse_key;
     // With no idle procedure to call, nothing can happen before the next input: sleep.
-    if (!done && (Idle_Hook == No_Idle || Idle_Hook == nullptr)) machine.Wait_For_Input();
+    if (!done && (state.Idle_Hook == No_Idle || state.Idle_Hook == nullptr)) {
+      machine.Wait_For_Input();
+    }
   }
   bool is_character = false;
   if (!mouse_key) {
@@ -125,13 +125,13 @@ Key_Code Get_Key() {
   }
   state.Last_Key_Is_Character = is_character;
   Key_Code before_hook = key;
-  if (Key_Read_Hook) Key_Read_Hook(key);
+  if (Key_Read_Procedure key_read = state.Key_Read_Hook) key_read(key);
   if (key != before_hook) state.Last_Key_Is_Character = false;
   return key;
 }
 
 bool Last_Key_Is_Character() {
-  return state.Last_Key_Is_Character;
+  return Console_In_Use().Keys.Last_Key_Is_Character;
 }
 
 }  // namespace tabrino

@@ -3,16 +3,11 @@
 
 #include <tabrino/screen.h>
 
+#include "console_state.h"
+
 namespace tabrino {
 
 namespace {
-
-struct Display_State {
-  std::uint16_t Segment = pc::Colour_Segment;
-  bool Retrace_Wait = false;
-  std::uint8_t Rows = pc::Standard_Rows;
-};
-Display_State display;
 
 struct Line_Style {
   std::uint8_t Top_Left, Top_Right, Bottom_Left, Bottom_Right, Horizontal, Vertical;
@@ -33,8 +28,13 @@ Line_Style Style_Characters(std::int16_t style) {
   return {ch, ch, ch, ch, ch, ch};
 }
 
+const Display_State& Display() {
+  return Console_In_Use().Display;
+}
+
 pc::Text_Memory& Screen_Memory() {
-  return pc::The_Machine().Segment(display.Segment);
+  Console_State& console = Console_In_Use();
+  return console.Machine.Segment(console.Display.Segment);
 }
 
 // Offset of a cell, or -1 when it lies outside text memory (a column or row of 0, say).
@@ -45,7 +45,7 @@ long Cell_Index(int x, int y) {
 
 // The colour adapter's snow avoidance: access a cell only in a retrace.
 void Wait_For_Retrace() {
-  pc::Machine& machine = pc::The_Machine();
+  pc::Machine& machine = Console_In_Use().Machine;
   for (;;) {
     std::uint8_t status = machine.Read_Display_Status();
     if (status & 0x08) return;
@@ -69,7 +69,9 @@ void Write_One(int x, int y, std::uint8_t attribute, std::uint8_t ch) {
 }  // namespace
 
 void Detect_Display() {
-  pc::Machine& machine = pc::The_Machine();
+  Console_State& console = Console_In_Use();
+  Display_State& display = console.Display;
+  pc::Machine& machine = console.Machine;
   if (machine.Video_Mode() == pc::Mono_Mode) {
     display.Segment = pc::Mono_Segment;
     display.Retrace_Wait = false;
@@ -81,22 +83,22 @@ void Detect_Display() {
 }
 
 bool Has_Ega_Or_Vga() {
-  const pc::Machine& machine = pc::The_Machine();
+  const pc::Machine& machine = Console_In_Use().Machine;
   return machine.Vga_State_Size_Answers() || machine.Vga_Addressing_Answers() ||
          machine.Ega_Info_Answers();
 }
 
 bool Is_Colour_Display() {
-  return display.Segment == pc::Colour_Segment;
+  return Display().Segment == pc::Colour_Segment;
 }
 bool Retrace_Wait() {
-  return display.Retrace_Wait;
+  return Display().Retrace_Wait;
 }
 std::uint8_t Screen_Rows() {
-  return display.Rows;
+  return Display().Rows;
 }
 std::uint16_t Screen_Segment() {
-  return display.Segment;
+  return Display().Segment;
 }
 
 std::uint8_t Make_Attribute(std::uint8_t fore, std::uint8_t back) {
@@ -112,22 +114,24 @@ Screen_Text Repeat_Char(std::uint8_t count, char ch) {
 
 void Write_Cells(int x, int y, std::uint8_t attribute, std::string_view text) {
   pc::Text_Memory& memory = Screen_Memory();
+  const bool retrace_wait = Display().Retrace_Wait;
   long start = static_cast<long>(y - 1) * pc::Columns + (x - 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     long index = start + static_cast<long>(i);
     if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;
-    if (display.Retrace_Wait) Wait_For_Retrace();
+    if (retrace_wait) Wait_For_Retrace();
     memory[index] = pc::Cell{static_cast<std::uint8_t>(text[i]), attribute};
   }
 }
 
 void Write_Attributes(int x, int y, std::uint8_t attribute, std::uint16_t count) {
   pc::Text_Memory& memory = Screen_Memory();
+  const bool retrace_wait = Display().Retrace_Wait;
   long start = static_cast<long>(y - 1) * pc::Columns + (x - 1);
   for (long i = 0; i < count; ++i) {
     long index = start + i;
     if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;
-    if (display.Retrace_Wait) Wait_For_Retrace();
+    if (retrace_wait) Wait_For_Retrace();
     memory[index].Attr = attribute;
   }
 }
@@ -135,14 +139,14 @@ void Write_Attributes(int x, int y, std::uint8_t attribute, std::uint16_t count)
 pc::Cell Read_Screen_Cell(int x, int y) {
   long index = Cell_Index(x, y);
   if (index < 0) return pc::Cell{};
-  if (display.Retrace_Wait) Wait_For_Retrace();
+  if (Display().Retrace_Wait) Wait_For_Retrace();
   return Screen_Memory()[index];
 }
 
 void Write_Screen_Cell(int x, int y, pc::Cell cell) {
   long index = Cell_Index(x, y);
   if (index < 0) return;
-  if (display.Retrace_Wait) Wait_For_Retrace();
+  if (Display().Retrace_Wait) Wait_For_Retrace();
   Screen_Memory()[index] = cell;
 }
 

@@ -7,29 +7,11 @@
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
 
+#include "console_state.h"
+
 namespace tabrino {
 
 namespace {
-
-struct Window_Record {
-  std::vector<pc::Cell> Saved_Cells;
-  std::uint8_t X1, Y1, X2, Y2;
-  std::uint8_t Cursor_Column, Cursor_Row;
-  std::uint8_t Cursor_Start, Cursor_End;
-};
-
-struct Window_Stack {
-  std::array<std::unique_ptr<Window_Record>, Max_Windows> Records;
-  int Count = 0;
-};
-
-// The layer's whole state: the stack, the last operation's status and the shadow colour.
-struct Window_State {
-  Window_Stack Stack;
-  std::uint16_t Status = 0;
-  std::uint8_t Shadow_Colour = 7;
-};
-Window_State windows;
 
 constexpr std::uint16_t Status_Done = 0, Status_Stack_Full = 2, Status_Memory_Short = 3;
 constexpr std::size_t Prompt_Cells = 80;
@@ -76,9 +58,14 @@ void For_Each_Row(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_
   }
 }
 
+Window_State& Windows() {
+  return Console_In_Use().Windows;
+}
+
 pc::Cell* Screen_Cells(int x, int y, Span span) {
+  Console_State& console = Console_In_Use();
   // The offset first: the row's start may lie before text memory while the span does not.
-  return pc::The_Machine().Segment(Screen_Segment()).data() + (Cell_Start(x, y) + span.First);
+  return console.Machine.Segment(console.Display.Segment).data() + (Cell_Start(x, y) + span.First);
 }
 
 bool Is_Window_Shadow_Style(std::int16_t style) {
@@ -88,8 +75,10 @@ bool Is_Window_Shadow_Style(std::int16_t style) {
 
 // Saves the region under a window with the cursor, unless the stack or the memory is short.
 std::uint16_t Push_Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
-  pc::Machine& machine = pc::The_Machine();
-  if (windows.Stack.Count == Max_Windows) return Status_Stack_Full;
+  Console_State& console = Console_In_Use();
+  pc::Machine& machine = console.Machine;
+  Window_State& windows = console.Windows;
+  if (windows.Count == Max_Windows) return Status_Stack_Full;
   if (machine.Largest_Free_Block() < sizeof(Window_Record)) return Status_Memory_Short;
   Region_Size size = Size_Of(x1, y1, x2, y2);
   if (machine.Largest_Free_Block() < size.Cells() * 2) return Status_Memory_Short;
@@ -101,24 +90,24 @@ std::uint16_t Push_Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std
   record->X2 = x2;
   record->Y2 = y2;
   Read_Cursor(record->Cursor_Column, record->Cursor_Row, record->Cursor_Start, record->Cursor_End);
-  windows.Stack.Records[windows.Stack.Count++] = std::move(record);
+  windows.Records[windows.Count++] = std::move(record);
   return Status_Done;
 }
 
 }  // namespace
 
 void Init_Windows() {
-  windows = Window_State{};
+  Windows() = Window_State{};
 }
 
 std::uint16_t Window_Status() {
-  return windows.Status;
+  return Windows().Status;
 }
 std::uint8_t Shadow_Colour() {
-  return windows.Shadow_Colour;
+  return Windows().Shadow_Colour;
 }
 int Open_Window_Count() {
-  return windows.Stack.Count;
+  return Windows().Count;
 }
 
 void Save_Region(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
@@ -154,6 +143,7 @@ void Open_Window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
   int save_x1 = left_shadow ? x1 - 1 : x1;
   int save_x2 = window_shadow ? x2 + 1 : x2;
   int save_y2 = window_shadow || left_shadow ? y2 + 1 : y2;
+  Window_State& windows = Windows();
   windows.Status = Push_Window(U8(save_x1), U8(y1), U8(save_x2), U8(save_y2));
   if (!window_shadow) {
     Draw_Shadowed_Box(x1, y1, x2, y2, fore, back, style);
@@ -165,11 +155,13 @@ void Open_Window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
 }
 
 void Close_Window() {
+  Window_State& windows = Windows();
   windows.Status = Status_Done;
-  if (windows.Stack.Count == 0) return;
-  std::unique_ptr<Window_Record> record = std::move(windows.Stack.Records[--windows.Stack.Count]);
+  if (windows.Count == 0) return;
+  std::unique_ptr<Window_Record> record = std::move(windows.Records[--windows.Count]);
   Restore_Region(record->X1, record->Y1, record->X2, record->Y2, record->Saved_Cells.data());
-  pc::The_Machine().Set_Cursor_Position(U8(record->Cursor_Column - 1), U8(record->Cursor_Row - 1));
+  Console_In_Use().Machine.Set_Cursor_Position(U8(record->Cursor_Column - 1),
+                                               U8(record->Cursor_Row - 1));
   Set_Cursor_Shape(record->Cursor_Start, record->Cursor_End);
 }
 
@@ -178,10 +170,11 @@ std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
   Screen_Text message = text;
   int length = static_cast<int>(message.Length());
   if (x == 0) x = static_cast<std::int16_t>(39 - length / 2);
-  int windows_before = windows.Stack.Count;
+  Window_State& windows = Windows();
+  int windows_before = windows.Count;
   Open_Window(x, y, static_cast<std::int16_t>(x + length + 1), static_cast<std::int16_t>(y + 2),
               fore, back, style);
-  bool saved = windows.Stack.Count > windows_before;
+  bool saved = windows.Count > windows_before;
   Put_Text_At(U8(x + 1), U8(y + 1), fore, back, message);
   Key_Code key = Get_Key();
   // A box that could not save what lay beneath must not close an older window instead.
@@ -200,12 +193,12 @@ std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
   Put_Text_At(U8(x), U8(y), fore, back, question);
   Key_Code key = Get_Key();
   Restore_Region(U8(x), U8(y), U8(x + length - 1), U8(y), saved.data());
-  windows.Status = Status_Done;
+  Windows().Status = Status_Done;
   return key;
 }
 
 void Set_Cursor_Shape(std::uint8_t start, std::uint8_t end) {
-  pc::The_Machine().Set_Cursor_Lines(start, end);
+  Console_In_Use().Machine.Set_Cursor_Lines(start, end);
 }
 
 void Hide_Cursor() {
@@ -229,11 +222,11 @@ void Block_Cursor() {
 }
 
 void Move_Cursor(std::uint8_t x, std::uint8_t y) {
-  pc::The_Machine().Set_Cursor_Position(U8(x - 1), U8(y - 1));
+  Console_In_Use().Machine.Set_Cursor_Position(U8(x - 1), U8(y - 1));
 }
 
 void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uint8_t& end) {
-  pc::Cursor_State cursor = pc::The_Machine().Cursor();
+  pc::Cursor_State cursor = Console_In_Use().Machine.Cursor();
   x = U8(cursor.Column + 1);
   y = U8(cursor.Row + 1);
   start = cursor.Start_Line & 0x0F;

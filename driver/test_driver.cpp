@@ -139,29 +139,23 @@ pc::Key_Press Driver_Machine::Next_Key() {
 // --- Test_Driver: start and end
 
 Test_Driver::Test_Driver(Driver_Options options)
-    : owned_(std::make_unique<Driver_Machine>()), machine_(*owned_) {
+    : owned_(std::make_unique<Driver_Machine>()), machine_(*owned_), console_(machine_) {
   Start(options);
 }
 
-Test_Driver::Test_Driver(Driver_Machine& machine, Driver_Options options) : machine_(machine) {
+Test_Driver::Test_Driver(Driver_Machine& machine, Driver_Options options)
+    : machine_(machine), console_(machine_) {
   Start(options);
 }
 
 void Test_Driver::Start(Driver_Options options) {
-  previous_machine_ = pc::Installed_Machine();
   previous_form_ = std::exchange(Form, Form_State{});
-  previous_idle_ = Idle_Hook;
-  previous_key_read_ = Key_Read_Hook;
   if (options.Mouse) machine_.Set_Mouse_Driver(true, true);
-  pc::Install(machine_);
   Start_Up_Form_Engine();
 }
 
 Test_Driver::~Test_Driver() {
   Form = std::move(previous_form_);
-  Idle_Hook = previous_idle_;
-  Key_Read_Hook = previous_key_read_;
-  pc::Reinstall(previous_machine_);
 }
 
 // --- Scripting

@@ -373,37 +373,93 @@ TEST(Test_Driver_Machine, DatePrinterAndSoundsAreTheMachines) {
 }
 
 void Count_Idle() {}
+void Upper_Case(Key_Code& key) {
+  if (key >= 'a' && key <= 'z') key = static_cast<Key_Code>(key - 'a' + 'A');
+}
 
-TEST(Test_Driver_Machine, TheDestructorPutsBackWhatWasThere) {
-  pc::Machine* const before = pc::Installed_Machine();
-  Driver_Machine outer;
-  pc::Install(outer);
-  Form = Form_State{};
-  Form.Last_Key = 77;
+// What a driver's start must show, whatever the drivers before it left behind.
+void Expect_A_Fresh_Console(const Test_Driver& driver) {
+  EXPECT_EQ(pc::Installed_Machine(), &driver.Machine());
+  EXPECT_NE(static_cast<Idle_Procedure>(Idle_Hook), Count_Idle);
+  EXPECT_NE(static_cast<Key_Read_Procedure>(Key_Read_Hook), Upper_Case);
+  EXPECT_EQ(Open_Window_Count(), 0);
+  EXPECT_EQ(Window_Status(), 0);
+  EXPECT_TRUE(Is_Colour_Display());
+  EXPECT_EQ(Screen_Rows(), 25);
+  EXPECT_EQ(driver.Screen(), Picture({})) << "a blank screen";
+}
+
+// Leaves everything a console holds changed, and nothing put back.
+void Change_The_Whole_Console(Test_Driver& driver) {
   Idle_Hook = Count_Idle;
-  {
+  Key_Read_Hook = Upper_Case;
+  Open_Window(10, 5, 30, 9, 14, 1, 7);
+  Open_Window(12, 6, 40, 12, 15, 4, 2);
+  driver.Machine().Set_Video_Mode(pc::Mono_Mode);
+  driver.Machine().Set_Font_Rows(50);
+  Detect_Display();
+}
+
+TEST(Test_Driver_Machine, DriversOneAfterAnotherEachStartFromNothing) {
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("driver " + std::to_string(round));
     Test_Driver driver;
-    EXPECT_EQ(pc::Installed_Machine(), &driver.Machine());
+    Expect_A_Fresh_Console(driver);
+    Order order;
+    driver.Press("Tab").Type("5").Press("F10");
+    EXPECT_EQ(driver.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
+    EXPECT_EQ(order.Copies, 5) << "the hook of the driver before must not reach this one";
+    Change_The_Whole_Console(driver);
+  }
+}
+
+TEST(Test_Driver_Machine, ADriverInsideAnotherLeavesTheOuterOneWhole) {
+  Test_Driver outer;
+  Put_Text_At(1, 1, 7, 0, "outer screen");
+  Idle_Hook = Count_Idle;
+  Key_Read_Hook = Upper_Case;
+  Open_Window(10, 5, 30, 9, 14, 1, 7);
+  const std::string with_window = outer.Screen();
+  Form.Last_Key = 77;
+  {
+    Test_Driver inner;
+    Expect_A_Fresh_Console(inner);
     EXPECT_EQ(Form.Last_Key, 0);
     Order order;
-    driver.Press("Tab").Type("5");
-    driver.Run([&] { Order_Form(order); });
-    EXPECT_NE(driver.Row(3), std::string(80, ' '));
-  }
-  EXPECT_EQ(pc::Installed_Machine(), &outer);
-  EXPECT_EQ(Form.Last_Key, 77);
-  EXPECT_EQ(Idle_Hook, Count_Idle);
-  {
-    Test_Driver second;
-    EXPECT_EQ(second.Screen(), Picture({})) << "each driver starts on a blank screen";
-    Order order;
-    second.Press("Tab").Type("5").Press("F10");
-    EXPECT_EQ(second.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
+    inner.Press("Tab").Type("5").Press("F10");
+    EXPECT_EQ(inner.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
     EXPECT_EQ(order.Copies, 5);
+    Change_The_Whole_Console(inner);
   }
-  Form = Form_State{};
-  Idle_Hook = nullptr;
-  pc::Reinstall(before);  // not the machine this test is about to destroy
+  EXPECT_EQ(pc::Installed_Machine(), &outer.Machine());
+  EXPECT_EQ(Form.Last_Key, 77);
+  Form.Last_Key = 0;
+  EXPECT_EQ(static_cast<Idle_Procedure>(Idle_Hook), Count_Idle);
+  EXPECT_EQ(static_cast<Key_Read_Procedure>(Key_Read_Hook), Upper_Case);
+  EXPECT_TRUE(Is_Colour_Display());
+  EXPECT_EQ(outer.Screen(), with_window) << "the inner driver drew on a screen of its own";
+  ASSERT_EQ(Open_Window_Count(), 1) << "the outer window is still open";
+  Close_Window();
+  EXPECT_EQ(outer.Row(1), "outer screen" + std::string(68, ' '));
+  EXPECT_EQ(outer.Screen(), Picture({"outer screen"})) << "and puts back what it covered";
+}
+
+TEST(Test_Driver_Machine, ASessionInsideADriverGivesTheDriverItsMachineBack) {
+  Test_Driver driver;
+  Idle_Hook = Count_Idle;
+  {
+    Form_Session session(std::make_unique<pc::Virtual_Machine>());
+    EXPECT_EQ(&pc::The_Machine(), &session.Session_Machine());
+    EXPECT_NE(static_cast<Idle_Procedure>(Idle_Hook), Count_Idle);
+    Put_Text_At(1, 1, 7, 0, "session");
+  }
+  EXPECT_EQ(pc::Installed_Machine(), &driver.Machine());
+  EXPECT_EQ(static_cast<Idle_Procedure>(Idle_Hook), Count_Idle);
+  EXPECT_EQ(driver.Screen(), Picture({}));
+  Order order;
+  driver.Press("Tab").Type("7").Press("F10");
+  EXPECT_EQ(driver.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
+  EXPECT_EQ(order.Copies, 7);
 }
 
 }  // namespace

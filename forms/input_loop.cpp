@@ -324,6 +324,9 @@ void Key_Step() {
   // A code the hook changed is a key code like any other.
   const bool character = Is_Typed_Character(key, typed && key == read);
   if (!character && key == table.Finish_Key) {
+    // Refused, the finish key goes on to Dispatch as any key would: F10, the default, is no
+    // editing key and beeps once more after the validation's message or beep. The form has
+    // always answered a refused F10 with both.
     Finish_Form();
   } else if (!Passes_Allowed_Filter(Current(), key, character)) {
     if (key != 0 || character) Error_Beep();

@@ -114,14 +114,14 @@ Form_Session::Form_Session(std::unique_ptr<Machine> machine) : machine_(std::mov
     std::fputs("fatal: Form_Session made without a machine\n", stderr);
     std::abort();
   }
-  Install(*machine_);
+  console_ = std::make_unique<Console>(*machine_);
   Start_Up_Form_Engine();
 }
 
 Form_Session::~Form_Session() {
   // The records hold the caller's variables, which may not outlive the session.
   Form = Form_State{};
-  Uninstall(*machine_);
+  console_.reset();  // before the machine it runs on
 }
 
 void Form_Session::End(int code) {

@@ -55,7 +55,7 @@ void Refuse_After(Field_ID id, Field_Record& field, Key_Code key, std::uint8_t& 
   }
 }
 
-void Refuse_Silently(std::uint8_t& status) {
+void Refuse_With_Beep(std::uint8_t& status) {
   status = Refused;
   if (!Form.Quiet_Validation) Error_Beep();
 }
@@ -256,11 +256,11 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
   switch (field.Field_Type) {
     case Yes_No_Type:
       if (field.Value_Text.Empty() || (field.Value_Text[0] != 'N' && field.Value_Text[0] != 'Y')) {
-        Refuse_Silently(status);
+        Refuse_With_Beep(status);
       }
       return;
     case Text_Type:
-      if (field.Value_Text.Empty()) Refuse_Silently(status);
+      if (field.Value_Text.Empty()) Refuse_With_Beep(status);
       return;
     case Byte_Type: {
       const Byte_Range range = Range_Of<Byte_Range>(field);

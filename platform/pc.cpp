@@ -53,6 +53,10 @@ Machine::Machine() {
   for (Text_Memory* memory : {&mono_memory_, &colour_memory_}) memory->fill(Cell{0x20, 0x07});
 }
 
+Machine::~Machine() {
+  Uninstall(*this);
+}
+
 void Machine::Start_Console() {
   bool text_mode = video_mode_ <= 3 || video_mode_ == Mono_Mode;
   if (!text_mode) video_mode_ = Colour_Text_Mode;

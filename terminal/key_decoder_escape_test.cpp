@@ -8,30 +8,19 @@
 #include <vector>
 
 #include "terminal/key_decoder.h"
+#include "terminal/key_decoder_test_bytes.h"
 
 using namespace tabrino;
 
 namespace {
+
+using namespace key_decoder_test;
 
 using namespace std::literals;
 using pc::Key_Decoder;
 using pc::Terminal_Event;
 
 const pc::Steady_Time Start{};
-
-std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-
-std::string Shown(std::string_view bytes) {
-  std::string text;
-  for (unsigned char ch : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, ch >= 0x20 && ch < 0x7F ? "%c" : "<%02X>", ch);
-    text += hex;
-  }
-  return text;
-}
 
 struct Timed_Bytes {
   std::chrono::milliseconds At;

@@ -7,21 +7,14 @@
 #include <string>
 
 #include "terminal/key_decoder.h"
+#include "terminal/key_decoder_test_bytes.h"
 #include "tests/key_property.h"
 
 using namespace tabrino;
 
 namespace {
 
-std::string Shown(std::string_view bytes) {
-  std::string text;
-  for (unsigned char ch : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, ch >= 0x20 && ch < 0x7F ? "%c" : "<%02X>", ch);
-    text += hex;
-  }
-  return text;
-}
+using key_decoder_test::Shown;
 
 std::string Shown(const key_property::Case& c) {
   std::string text = c.Name + ":";

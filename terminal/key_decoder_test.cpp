@@ -7,20 +7,19 @@
 
 #include <tabrino/keys.h>
 
+#include "terminal/key_decoder_test_bytes.h"
+
 using namespace tabrino;
 
 namespace {
+
+using namespace key_decoder_test;
 
 using namespace std::literals;
 using pc::Key_Decoder;
 using pc::Terminal_Event;
 
 const pc::Steady_Time Start{};
-
-// The PC keyboard's bytes of an extended key.
-std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
 
 // Every key event of `bytes` as the PC keyboard bytes, a lone Esc resolved by waiting.
 std::string Pc_Bytes(Key_Decoder& decoder, std::string_view bytes) {
@@ -37,16 +36,6 @@ std::string Pc_Bytes(Key_Decoder& decoder, std::string_view bytes) {
 std::string Pc_Bytes(std::string_view bytes) {
   Key_Decoder decoder;
   return Pc_Bytes(decoder, bytes);
-}
-
-std::string Shown(std::string_view bytes) {
-  std::string text;
-  for (unsigned char ch : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, ch >= 0x20 && ch < 0x7F ? "%c" : "<%02X>", ch);
-    text += hex;
-  }
-  return text;
 }
 
 struct Case {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <tabrino/console.h>
 #include <tabrino/keys.h>
 #include <tabrino/terminal_machine.h>
 
@@ -179,6 +180,7 @@ TEST_F(Terminal_Input, MouseReportTakenInWakesTheWait) {
   EXPECT_EXIT(
       {
         auto machine = Open();
+        Console console(*machine);
         Init_Keys();
         if (!Mouse_Present()) _exit(251);
         machine->Mouse_Read();
@@ -219,6 +221,7 @@ TEST_F(Terminal_Input, MouseStaysOffInsideGnuScreen) {
             unsetenv("STY");
           }
           auto machine = Open(c.Term);
+          Console console(*machine);
           Init_Keys();
           _exit(Mouse_Present() ? 1 : 0);
         },

@@ -129,7 +129,9 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
   Set_Write_Wait([this](pollfd out) { input_.Take_Or_Wait_For(out, -1ms); });
 }
 
-// Runs only when the start failed (the program ends through End_Process otherwise).
+// Runs when the machine goes without having ended the process: a start that failed, or a
+// Form_Session left without End (the session destroys its machine). End_Process and
+// Report_And_End give the terminal back themselves and exit without it.
 Terminal_Machine::~Terminal_Machine() {
   Set_Write_Wait(nullptr);
   restore::Restore_All();

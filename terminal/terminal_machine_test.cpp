@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include <tabrino/console.h>
 #include <tabrino/keys.h>
 #include <tabrino/terminal_machine.h>
 
@@ -39,7 +40,7 @@ class Terminal_Machine : public ::testing::Test {
     std::string error;
     auto machine = pc::Open_Terminal_Machine(error);
     if (!machine) _exit(250);
-    pc::Install(*machine);
+    Console console(*machine);
     Init_Keys();
     if (!Mouse_Present()) _exit(251);
     [[maybe_unused]] ssize_t written = write(master, input.data(), input.size());
@@ -56,7 +57,7 @@ class Terminal_Machine : public ::testing::Test {
     std::string error;
     machine_ = pc::Open_Terminal_Machine(error);
     if (!machine_) _exit(250);
-    pc::Install(*machine_);
+    console_ = std::make_unique<Console>(*machine_);
     Init_Keys();
     return *machine_;
   }
@@ -66,6 +67,7 @@ class Terminal_Machine : public ::testing::Test {
 
  private:
   std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<Console> console_;
 };
 
 // Movement the terminal reported before the key was asked for is not movement since the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tabrino/console.h>
 #include <tabrino/keys.h>
 #include <tabrino/virtual_machine.h>
 
@@ -16,7 +17,6 @@ using pc::Sound_Event;
 class Keys : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
     machine.Set_Mouse_Driver(true, true);
     Init_Keys();
   }
@@ -28,6 +28,7 @@ class Keys : public ::testing::Test {
     return std::vector<Sound_Event>(count, Sound_Event{Sound_Event::Wait, 200});
   }
   pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 TEST_F(Keys, MouseDriverNeedsVectorAndReset) {
@@ -83,7 +84,7 @@ TEST_F(Keys, MovementThresholdsInAllFourDirections) {
   };
   for (const Case& c : cases) {
     pc::Virtual_Machine fresh;
-    pc::Install(fresh);
+    Console fresh_console(fresh);
     fresh.Set_Mouse_Driver(true, true);
     Init_Keys();
     fresh.Push_Mouse_Cell(c.Column, c.Row);
@@ -234,7 +235,7 @@ class Pointer_Machine : public pc::Virtual_Machine {
 
 TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
   Pointer_Machine machine;
-  pc::Install(machine);
+  Console console(machine);
   machine.Set_Mouse_Driver(true, true);
   Init_Keys();
   machine.Delay_Next_Key(1000);
@@ -252,7 +253,7 @@ TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
 
 TEST(Pointer_Model, TwoReportsMovingLeftGiveTheLeftKey) {
   Pointer_Machine machine;
-  pc::Install(machine);
+  Console console(machine);
   machine.Set_Mouse_Driver(true, true);
   Init_Keys();
   machine.pointer.Report(Report(50, 10));

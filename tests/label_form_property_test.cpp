@@ -12,6 +12,7 @@
 
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/virtual_machine.h>
@@ -182,7 +183,7 @@ TEST(Label_Form_Property, RandomKeyStreamsKeepEveryRule) {
     std::vector<Key_Press> keys = Random_Stream(random);
     Checking_Machine machine;
     checking = &machine;
-    pc::Install(machine);
+    Console console(machine);
     machine.Push_Key(' ');  // the start-up box
     // The first labels of a run are few, so the printing a stream asks for stays quick.
     machine.Push_Text("\r\r\r");
@@ -214,7 +215,6 @@ TEST(Label_Form_Property, RandomKeyStreamsKeepEveryRule) {
     }
   }
   checking = nullptr;
-  Key_Read_Hook = nullptr;
   EXPECT_GT(label_runs, Stream_Count / 20) << "the streams must print labels now and then";
 }
 

@@ -9,6 +9,7 @@
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -34,7 +35,6 @@ std::string Help_Line(const std::string& help) {
 class Label_Form_Run : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
     machine.Set_Date({2026, 12, 22});
     machine.Push_Key(' ');  // closes the start-up key box
   }
@@ -61,6 +61,7 @@ class Label_Form_Run : public ::testing::Test {
   }
 
   Watching_Machine machine;
+  Console console{machine};
 };
 
 TEST_F(Label_Form_Run, FormFollowsTheKeyBoxWithItsFieldsAndTheHelpOfCode) {
@@ -122,7 +123,7 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     pc::Virtual_Machine fresh;
-    pc::Install(fresh);
+    Console fresh_console(fresh);
     fresh.Push_Key(' ');
     for (std::uint8_t code : c.Scans) {
       if (code == 0) {
@@ -143,7 +144,6 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
     EXPECT_EQ(fresh.Cursor().Column + 1, field.Cursor_X);
     EXPECT_EQ(fresh.Cursor().Row + 1, field.Y);
   }
-  pc::Install(machine);
 }
 
 TEST_F(Label_Form_Run, CodeInCapitalsTextAsTyped) {
@@ -205,7 +205,7 @@ TEST_F(Label_Form_Run, RefusedValuesGetTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Watching_Machine fresh;
-    pc::Install(fresh);
+    Console fresh_console(fresh);
     fresh.Push_Key(' ');
     for (int i = 0; i < c.Enters; ++i) fresh.Push_Key(keys::Enter);
     fresh.Push_Text(c.Typed);
@@ -220,7 +220,6 @@ TEST_F(Label_Form_Run, RefusedValuesGetTheirMessages) {
     EXPECT_EQ(Active_Form_Table().Current_Field, c.Enters + 1) << "the cursor stays";
     EXPECT_EQ(Field_Of(static_cast<Field_ID>(c.Enters + 1)).Value_Text, c.Typed);
   }
-  pc::Install(machine);
 }
 
 TEST_F(Label_Form_Run, EscAtTheColumnMessageRestoresTheValue) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <tabrino/app/pictures.h>
+#include <tabrino/console.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
@@ -316,9 +317,7 @@ class Picture_Test : public ::testing::Test {
   }
 
   pc::Virtual_Machine machine_;
-
- private:
-  void SetUp() override { pc::Install(machine_); }
+  Console console_{machine_};
 };
 
 std::string Version_Name(const ::testing::TestParamInfo<Version>& version) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <tabrino/console.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
@@ -11,10 +12,7 @@ namespace {
 
 class Screen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::Install(machine);
-    Detect_Display();
-  }
+  void SetUp() override { Detect_Display(); }
   void Use_Mode(std::uint8_t mode) {
     machine.Set_Video_Mode(mode);
     Detect_Display();
@@ -27,6 +25,7 @@ class Screen : public ::testing::Test {
   }
 
   pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 TEST_F(Screen, MakeAttributeCombinesBackgroundAndForeground) {

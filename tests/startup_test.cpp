@@ -5,6 +5,7 @@
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/pictures.h>
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -20,13 +21,11 @@ namespace {
 
 class Start_Up : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::Install(machine);
-    machine.Set_Date({2026, 12, 22});
-  }
+  void SetUp() override { machine.Set_Date({2026, 12, 22}); }
   std::string Ascii_Row(int row) const { return Cell_Chars(machine, row, 1, 80); }
 
   pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 TEST_F(Start_Up, EscapeOnTheFirstFormLeavesByeOnAClearedScreen) {
@@ -61,7 +60,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
   for (Case c : {Case{3, false, 11, 1, 6, 7}, Case{7, true, 0, 7, 12, 13}}) {
     SCOPED_TRACE("video mode " + std::to_string(c.Mode));
     pc::Virtual_Machine fresh;
-    pc::Install(fresh);
+    Console fresh_console(fresh);
     fresh.Set_Video_Mode(c.Mode);
     fresh.Set_Date({2026, 12, 22});
     fresh.Push_Key('x');
@@ -85,7 +84,6 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     EXPECT_EQ(fresh.Keys_Left(), 0u) << "the key that closes the start-up box is consumed";
     EXPECT_EQ(Form.Last_Key, 27) << "and does not reach the form";
   }
-  pc::Install(machine);
 }
 
 TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {

@@ -11,6 +11,7 @@
 
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/virtual_machine.h>
@@ -165,12 +166,9 @@ TEST(Key_Decoder_Charset, ProgramLocaleFollowsSetlocale) {
 
 class Typed_Keys : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::Install(machine);
-    Init_Keys();
-  }
-  void TearDown() override { Key_Read_Hook = nullptr; }
+  void SetUp() override { Init_Keys(); }
   pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 TEST_F(Typed_Keys, CharactersAreToldFromKeysWithTheSameCode) {
@@ -417,7 +415,6 @@ TEST_F(Typed_Into_Form, FieldsCreatedAfterShowingAnEmptyTableAreLoadedWhenTheFor
 class Typed_On_Label_Form : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
     machine.Set_Date({2026, 12, 22});
     machine.Push_Key(' ');  // the start-up key box
   }
@@ -431,6 +428,7 @@ class Typed_On_Label_Form : public ::testing::Test {
     return text;
   }
   pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 // The examples: each of these once ended the program, printed, erased or moved.

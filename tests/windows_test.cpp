@@ -35,7 +35,6 @@ class Windows : public ::testing::Test {
     machine.Set_Cursor_Lines(14, 0);
     original = memory;
   }
-  void TearDown() override { Idle_Hook = nullptr; }
 
   // Reports the first cell (column, row from 1) where the two differ.
   static void Expect_Same(const pc::Text_Memory& actual, const pc::Text_Memory& expected) {

@@ -29,7 +29,6 @@ constexpr Day_Number December_22_2026 = 46376;
 class Loan_Form_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::Install(machine);
     machine.Set_Date({2026, 12, 22});
     Start_Up_Form_Engine();
   }
@@ -70,6 +69,7 @@ class Loan_Form_Test : public ::testing::Test {
   }
 
   pc::Virtual_Machine machine;
+  Console console{machine};
   Loan_Record loan;
   std::optional<Screen_Form> form;
 };

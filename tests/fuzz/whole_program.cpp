@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <tabrino/app/tabrino.h>
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/windows.h>
@@ -92,7 +93,7 @@ void Checked_Machine::Fail_Write_From(long line_index, pc::Dos_Error code) {
 }
 
 void Checked_Machine::Run() {
-  pc::Install(*this);
+  Console console(*this);
   try {
     Run_Tabrino();
   } catch (const pc::Program_Exit& exit) {

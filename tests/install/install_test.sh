@@ -1,6 +1,7 @@
-# cmake --install puts the program and its manual page in place (component program), and the
-# forms engine's headers, libraries, CMake package and pkg-config file (component development),
-# under a prefix and under a DESTDIR, and the installed program runs.
+# cmake --install puts the program, its manual page and its copyright file in place (component
+# program), and the forms engine's headers, libraries, CMake package, pkg-config file and its own
+# copyright file (component development), under a prefix and under a DESTDIR, and the installed
+# program runs. The copyright files are the Debian packages' own, made from LICENSE.
 #   bash install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -12,10 +13,19 @@ fail() {
   exit 1
 }
 
-# expect_installed ROOT: ROOT/bin/tabrino and ROOT/share/man/man1/tabrino.1[.gz] are there.
+# expect_copyright FILE: FILE is the copyright file that LICENSE says.
+expect_copyright() {
+  [[ -f $1 ]] || fail "no copyright file at $1"
+  /usr/bin/python3 "$(dirname "$0")/copyright_check.py" "$1" "$(dirname "$0")/../../LICENSE" ||
+    fail "the copyright file does not match LICENSE"
+}
+
+# expect_installed ROOT: ROOT/bin/tabrino, ROOT/share/man/man1/tabrino.1[.gz] and
+# ROOT/share/doc/tabrino/copyright are there.
 expect_installed() {
   local root=$1 manual
   [[ -x $root/bin/tabrino ]] || fail "no program at $root/bin/tabrino"
+  expect_copyright "$root/share/doc/tabrino/copyright"
   manual=$(ls "$root"/share/man/man1/tabrino.1* 2>/dev/null) || fail "no manual page under $root"
   [[ $manual == */tabrino.1 || $manual == */tabrino.1.gz ]] || fail "unexpected manual $manual"
   if command -v man >/dev/null; then
@@ -36,16 +46,18 @@ DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr/local --component
 expect_installed "$scratch/dest/usr/local"
 [[ -z $(find "$scratch/dest" -type f ! -path "$scratch/dest/usr/local/*") ]] ||
   fail "files outside the prefix: $(find "$scratch/dest" -type f)"
-[[ $(find "$scratch/dest" -type f | wc -l) == 2 ]] ||
-  fail "expected two files of the program, got: $(find "$scratch/dest" -type f)"
+[[ $(find "$scratch/dest" -type f | wc -l) == 3 ]] ||
+  fail "expected three files of the program, got: $(find "$scratch/dest" -type f)"
 
-# The whole install: the program's two files and the development files, nothing else.
+# The whole install: the program's three files and the development files, nothing else.
 unexpected=$(cd "$scratch/prefix" && find . -type f | grep -v -x -E \
   -e '\./bin/tabrino' -e '\./share/man/man1/tabrino\.1(\.gz)?' \
+  -e '\./share/doc/tabrino(-dev)?/copyright' \
   -e '\./include/tabrino/[a-z_0-9]+\.h' -e '\./lib[^/]*/libtabrino-[a-z]+\.(a|so[.0-9]*)' \
   -e '\./lib[^/]*/cmake/Tabrino/Tabrino(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake' \
   -e '\./lib[^/]*/pkgconfig/tabrino-(forms|driver|virtual)\.pc' || true)
 [[ -z $unexpected ]] || fail "unexpected installed files: $unexpected"
+expect_copyright "$scratch/prefix/share/doc/tabrino-dev/copyright"
 for file in include/tabrino/forms.h include/tabrino/screen.h include/tabrino/windows.h \
   include/tabrino/keys.h include/tabrino/pc.h include/tabrino/terminal_machine.h; do
   [[ -f $scratch/prefix/$file ]] || fail "$file is not installed"

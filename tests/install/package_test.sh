@@ -1,5 +1,6 @@
 # cpack -G DEB builds tabrino-dev, the forms engine's headers, static libraries, CMake package
-# and pkg-config files; and a Debian package holding the program and its manual page, whose Depends
+# and pkg-config files; and a Debian package holding the program and its manual page, each with
+# its copyright file where Debian keeps it, made from LICENSE; the program's package's Depends
 # names exactly the packages of the shared libraries the program loads: once as dpkg-shlibdeps
 # finds them (where it is installed), once with the list the build writes for systems without it.
 #   bash package_test.sh BUILD_DIR
@@ -15,6 +16,18 @@ trap 'rm -rf "$scratch"' EXIT
 fail() {
   echo "FAIL (package): $*" >&2
   exit 1
+}
+
+# check_copyright NAME PACKAGE: PACKAGE holds /usr/share/doc/ITS-NAME/copyright, the one LICENSE
+# says.
+check_copyright() {
+  local name=$1 package=$2 own file
+  own=$(dpkg-deb -f "$package" Package)
+  file=$scratch/$own.copyright
+  dpkg-deb --fsys-tarfile "$package" | tar -xO "./usr/share/doc/$own/copyright" >"$file" ||
+    fail "$name: no /usr/share/doc/$own/copyright in $own"
+  /usr/bin/python3 "$(dirname "$0")/copyright_check.py" "$file" "$(dirname "$0")/../../LICENSE" ||
+    fail "$name: $own's copyright file does not match LICENSE"
 }
 
 # owners PROGRAM: the packages that hold the shared libraries PROGRAM loads, one a line, sorted.
@@ -47,6 +60,7 @@ check_dev_package() {
   ! grep -q '^\./usr/bin/' <<<"$contents" || fail "$name: the -dev package holds a program"
   [[ $(dpkg-deb -f "$package" Depends) == *libncurses-dev* ]] ||
     fail "$name: the -dev package does not depend on the terminfo library's headers"
+  check_copyright "$name" "$package"
 }
 
 # check_package NAME [CPACK_OPTION...]: builds the package into $scratch/NAME and checks it.
@@ -61,6 +75,7 @@ check_package() {
   for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the package: $contents"
   done
+  check_copyright "$name" "$package"
   check_dev_package "$name" "$out"
   depends=$(dpkg-deb -f "$package" Depends)
   dpkg-deb -x "$package" "$out/root"

@@ -4,9 +4,9 @@
 // movement and buttons as the pseudo-keys 128 to 133. A typed character and a key with the
 // same code are told apart by Last_Key_Is_Character.
 //
-// State: whether a mouse is present and the pointer's sideways threshold (both set by
-// Init_Keys), and whether the last key was a typed character, in keys.cpp behind Mouse_Present,
-// Mouse_X_Threshold and Last_Key_Is_Character. The two hooks below are the caller's to set.
+// State, in the console in use (console.h): whether a mouse is present and the pointer's
+// sideways threshold (both set by Init_Keys), whether the last key was a typed character, and
+// the two hooks below, which are the caller's to set.
 
 #include <cstdint>
 
@@ -20,10 +20,31 @@ using Key_Code = std::uint8_t;
 using Idle_Procedure = void (*)();
 using Key_Read_Procedure = void (*)(Key_Code& key);
 
+// The hook slots of the console in use.
+Idle_Procedure& Idle_Hook_In_Use();
+Key_Read_Procedure& Key_Read_Hook_In_Use();
+
+// A hook of the console in use, read, set and called by name as if it were a variable of its
+// procedure type: `Idle_Hook = Blink;`, `Idle_Hook = nullptr;`, `Idle_Hook()`. It holds
+// nothing itself, so a new console starts with an empty hook whatever the last one held.
+template <typename Procedure, Procedure& (*Slot)()>
+class Console_Hook {
+ public:
+  const Console_Hook& operator=(Procedure procedure) const {
+    Slot() = procedure;
+    return *this;
+  }
+  operator Procedure() const { return Slot(); }
+  template <typename... Arguments>
+  void operator()(Arguments&&... arguments) const {
+    Slot()(static_cast<Arguments&&>(arguments)...);
+  }
+};
+
 // Called again and again while Get_Key waits; does nothing until the caller sets it.
-extern Idle_Procedure Idle_Hook;
+inline constexpr Console_Hook<Idle_Procedure, Idle_Hook_In_Use> Idle_Hook{};
 // Sees every key before Get_Key returns it and may change it; leaves it alone until set.
-extern Key_Read_Procedure Key_Read_Hook;
+inline constexpr Console_Hook<Key_Read_Procedure, Key_Read_Hook_In_Use> Key_Read_Hook{};
 
 // Start-up, once: looks for a mouse and empties both hooks.
 void Init_Keys();

@@ -4,9 +4,9 @@
 // Columns 1 to 80 and rows from 1, column first; colours 0 to 15 of the PC palette; box styles
 // 0 to 4 (blank, single, double, double verticals, double horizontals), 5 to 9 with a shadow.
 //
-// State: the display kind Detect_Display found (colour or monochrome, and so the screen segment),
-// whether cells wait for a retrace, and the row count, in screen.cpp; callers ask
-// Is_Colour_Display, Screen_Segment, Retrace_Wait and Screen_Rows.
+// State, in the console in use (console.h): the display kind Detect_Display found (colour or
+// monochrome, and so the screen segment), whether cells wait for a retrace, and the row count;
+// callers ask Is_Colour_Display, Screen_Segment, Retrace_Wait and Screen_Rows.
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 
 // A stack of saved screen regions for pop-up boxes, the prompt line, and the cursor.
 //
-// State: the stack of open windows (each with the cells and the cursor it covered), the status
-// of the last window operation and the shadow colour, all in windows.cpp and reached only
-// through the functions below; Init_Windows empties the stack.
+// State, in the console in use (console.h): the stack of open windows (each with the cells and
+// the cursor it covered), the status of the last window operation and the shadow colour, reached
+// only through the functions below; Init_Windows empties the stack.
 
 #include <cstdint>
 

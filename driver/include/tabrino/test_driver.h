@@ -13,10 +13,10 @@
 //   Run_Outcome end = driver.Run([&] { Copies_Form(copies); });
 //   assert(end.How == Run_Outcome::Returned && copies == 12 && driver.Screen() == picture);
 //
-// One driver at a time: the engine keeps one state for the whole program. The destructor
-// puts back the machine, the engine's tables and the key hooks that were there before, so
-// tests make one driver after another in one process; what the console started on the
-// machine (display, keys, windows) stays as the driver's start left it.
+// A driver holds a console of its own (console.h): the display, the window stack and the key
+// state and hooks start from nothing in each driver, whatever drivers or sessions came before
+// it or are alive around it, and its machine is the one installed while it lives. Its end puts
+// back the console and the machine in use before it, and the engine's tables it found.
 
 #include <concepts>
 #include <cstdint>
@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
@@ -186,10 +187,8 @@ class Test_Driver {
 
   std::unique_ptr<Driver_Machine> owned_;
   Driver_Machine& machine_;
-  pc::Machine* previous_machine_ = nullptr;
+  Console console_;
   Form_State previous_form_;
-  Idle_Procedure previous_idle_ = nullptr;
-  Key_Read_Procedure previous_key_read_ = nullptr;
 };
 
 }  // namespace tabrino

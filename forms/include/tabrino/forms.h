@@ -22,6 +22,7 @@
 #include <string_view>
 #include <variant>
 
+#include <tabrino/console.h>
 #include <tabrino/dates.h>
 #include <tabrino/keys.h>
 #include <tabrino/number_text.h>
@@ -323,13 +324,15 @@ Field_Record& Field_Of(Field_ID id);
 // The engine's own start: no table yet, the cursor hidden.
 void Init_Form_Engine();
 // The program's start-up up to the form engine, in its one order: the console's own start on
-// the machine installed, Detect_Display, Init_Keys, Init_Windows, Init_Form_Engine.
+// the machine of the console in use, Detect_Display, Init_Keys, Init_Windows, Init_Form_Engine.
 void Start_Up_Form_Engine();
 
 // A forms program's run on one machine: the terminal back end (Open_Terminal_Machine) or, in a
-// test, a Virtual_Machine. Made, it installs the machine and starts the engine
-// (Start_Up_Form_Engine); destroyed, it forgets the engine's records (they refer to the caller's
-// variables), uninstalls the machine and destroys it, which gives a terminal its modes back.
+// test, a Virtual_Machine. Made, it puts a console of its own on the machine (console.h: the
+// display, the windows and the key hooks start from nothing, and the machine is installed) and
+// starts the engine (Start_Up_Form_Engine); destroyed, it forgets the engine's records (they
+// refer to the caller's variables), puts back the console and the machine in use before it, and
+// destroys its machine, which gives a terminal its modes back.
 // End ends the program as the label program does: the last screen stays, the terminal is given
 // back and the process exits with the code.
 class Form_Session {
@@ -346,6 +349,7 @@ class Form_Session {
 
  private:
   std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Console> console_;
 };
 // Makes the engine's one table; a count other than 1 is error 13.
 void Create_Tables(std::uint8_t count);

@@ -103,7 +103,8 @@ class Machine {
  public:
   // Both text memories blank in light grey on black.
   Machine();
-  virtual ~Machine() = default;
+  // A machine that goes while installed takes itself out: nothing can reach it afterwards.
+  virtual ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -221,7 +222,8 @@ class Machine {
   std::uint32_t burst_number_ = 0;
 };
 
-// The back end the program runs on; chosen once at start-up.
+// The back end the program runs on. A Console (console.h) installs its machine and puts back
+// the one it found when it ends; code below the console installs one itself.
 void Install(Machine& machine);
 // Takes the machine out again where it is the one installed; The_Machine() then fails as before
 // any was installed.
