@@ -9,7 +9,6 @@
 #include <tabrino/virtual_machine.h>
 
 #include "examples/loan/loan_form.h"
-#include "forms/input_loop.h"
 
 using namespace tabrino;
 
@@ -23,14 +22,14 @@ void Key_Step_Typing_Loan(benchmark::State& state) {
   Console console(machine);
   Start_Up_Form_Engine();
   Loan_Record loan;
-  Open_Loan_Form(loan);
-  Enter_Form(Account);
+  Screen_Form form = Make_Loan_Form(loan);
+  Screen_Form::Stepped_Run run(form, Account);
   Field_Record& field = Field_Of(Account);
 
   int typed = 0;
   for (auto _ : state) {
     machine.Push_Key('1');
-    Key_Step();
+    run.Step();
     if (++typed == Keys_Before_Clearing) {
       field.Value_Text.Clear();
       Place_Cursor(Account);
@@ -39,7 +38,6 @@ void Key_Step_Typing_Loan(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(machine.Cell_At(60, 4));
   if (!machine.Sounds().empty()) state.SkipWithError("a key step beeped");
-  Dispose_fields();
 }
 BENCHMARK(Key_Step_Typing_Loan);
 

@@ -102,6 +102,26 @@ void Set_Enter_Hook(Field_Hook hook) {
   Active_Form_Table().Enter_Hook = hook;
 }
 
+void Set_Leave_Hook(Field_Hook hook) {
+  Active_Form_Table().Leave_Hook = hook;
+}
+
+void Set_Key_Hook(Key_Hook_Procedure hook) {
+  Active_Form_Table().Key_Hook = hook;
+}
+
+void Set_Insert_Hook(Insert_Hook_Procedure hook) {
+  Active_Form_Table().Insert_Hook = hook;
+}
+
+void Set_Finish_Key(Key_Code key) {
+  Active_Form_Table().Finish_Key = key;
+}
+
+void Enable_Finish_Check(bool on) {
+  Active_Form_Table().Check_All_On_Finish = on;
+}
+
 void Set_Default_Rules(std::uint16_t flags) {
   Active_Form_Table();  // a table must exist
   Default_Rule_Set& rules = Form.Default_Rules;

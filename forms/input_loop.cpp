@@ -143,6 +143,7 @@ void Toggle_Insert_Mode() {
 
 void Refuse_Or_Leave(bool leave) {
   if (leave) {
+    Form.End = Run_End::Esc;
     Form.Done = true;
   } else {
     Error_Beep();
@@ -214,6 +215,38 @@ bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_char
          field.Value_Text.Length() == positions && Table().Insert_Mode && printable;
 }
 
+// The key of the step a form ended in, for the caller to read.
+void Note_Ending_Key(Key_Code key, bool typed_character) {
+  if (!Form.Done) return;
+  const bool character = typed_character || Is_Printable_Key(key);
+  Form.Ending_Key = {character ? Form_Key::Kind::Character : Form_Key::Kind::Key, key};
+}
+
+// After the current field passed and was stored on the finish key: its leave hook, then every
+// field in order. The first that fails becomes current and shows why; true when all pass.
+bool Every_Field_Passes() {
+  Form_Table& table = Table();
+  Field_ID field = table.Current_Field;
+  Refresh_Code refresh = 0;
+  Call_Field_Hook(table.Leave_Hook, field, refresh);
+  Handle_Refresh(refresh);
+  if (Form.Done) return false;
+  for (Field_ID id = 1; id <= table.Field_Count; ++id) {
+    if (Field_Text_Passes(id)) continue;
+    if (id != table.Current_Field) {
+      Draw_Field_Inactive(table.Current_Field);
+      if (Has_Message(Current())) Hide_Field_Message();
+      Enter_Field(id);
+      if (Form.Done || !Is_Field(table.Current_Field)) return false;
+      Show_Current_Field();
+    }
+    std::uint8_t status = 0;
+    Validate_Field(table.Current_Field, status);  // now with its message
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Is_Printable_Key(Key_Code key) {
@@ -250,6 +283,8 @@ bool Form_Done() {
 void Enter_Form(Field_ID start_field) {
   if (Find_Form_Table() == nullptr) Report_Form_Error(0, Missing_Table_Error);
   Form.Done = false;
+  Form.End = Run_End::None;
+  Form.Ending_Key = {};
   Form.Message_Save.Saved = false;
   Form_Table& table = Table();
   // Without fields there is nothing to enter: the form ends before its first key step.
@@ -295,6 +330,7 @@ void Key_Step() {
     Finish_Form();
   } else if (!Passes_Allowed_Filter(Current(), key, character)) {
     if (key != 0 || character) Error_Beep();
+    Note_Ending_Key(key, character);
     return;
   }
   if ((key != 0 || character) && !Form.Done) Dispatch(key, character);
@@ -307,6 +343,7 @@ void Key_Step() {
     if (table.Current_Field == full && !Form.Done) Show_Current_Field_Active();
   }
   Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
+  Note_Ending_Key(key, character);
   // A typed character from 128 up shares its code with a key ("─" with F10): a caller reading
   // how the form ended must not take one for the other.
   Form.Last_Key = character ? Key_Code{0} : key;
@@ -332,6 +369,7 @@ void Move_To_Field(Field_ID target) {
   Handle_Refresh(refresh);
   if (Form.Done) return;
   if (target == 0) {
+    Form.End = Run_End::Zero_Link;
     Form.Done = true;  // a link of 0 ends the form
     return;
   }
@@ -354,6 +392,7 @@ void Handle_Refresh(Refresh_Code code) {
       break;
     case Refresh_All_And_End:
       Show_All_Fields();
+      Form.End = Run_End::Hook;
       Form.Done = true;
       break;
     default:
@@ -367,6 +406,8 @@ void Finish_Form() {
   Validate_Field(table.Current_Field, status);
   if (status != 0) return;
   Store_Field(table.Current_Field);
+  if (table.Check_All_On_Finish && !Every_Field_Passes()) return;
+  Form.End = Run_End::Finish_Key;
   Form.Done = true;
 }
 

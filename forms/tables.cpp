@@ -227,7 +227,12 @@ Text Form_Error_Text(Real value, std::uint8_t code) {
   return text;
 }
 
+Form_Error_Handler Set_Form_Error_Handler(Form_Error_Handler handler) {
+  return std::exchange(Form.Error_Handler, handler);
+}
+
 void Report_Form_Error(Real value, std::uint8_t code) {
+  if (Form.Error_Handler != nullptr) Form.Error_Handler(value, code);
   Put_Text_At(1, Error_Row, Error_Fg, Error_Bg, Form_Error_Text(value, code));
   // The key only ends the wait; it stays unread.
   while (!pc::The_Machine().Key_Available()) {

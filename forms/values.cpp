@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <tabrino/fit.h>
 #include <tabrino/forms.h>
 #include <tabrino/pc.h>
@@ -30,7 +32,9 @@ Variable* Bound(const Field_Record& field) {
   return variable != nullptr ? *variable : nullptr;
 }
 
+// A quiet check shows nothing and answers as a key other than Esc would: refused as typed.
 Key_Code Show_Message(const Text& text) {
+  if (Form.Quiet_Validation) return 0;
   Error_Beep();
   Hide_Cursor();
   const Form_Table* table = Find_Form_Table();
@@ -53,7 +57,7 @@ void Refuse_After(Field_ID id, Field_Record& field, Key_Code key, std::uint8_t& 
 
 void Refuse_With_Beep(std::uint8_t& status) {
   status = Refused;
-  Error_Beep();
+  if (!Form.Quiet_Validation) Error_Beep();
 }
 
 void Check_Number(Field_ID id, Field_Record& field, std::int32_t min, std::int32_t max,
@@ -287,6 +291,14 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
     default:
       return;
   }
+}
+
+bool Field_Text_Passes(Field_ID id) {
+  const bool was_quiet = std::exchange(Form.Quiet_Validation, true);
+  std::uint8_t status = Accepted;
+  Validate_Field(id, status);
+  Form.Quiet_Validation = was_quiet;
+  return status == Accepted;
 }
 
 }  // namespace tabrino

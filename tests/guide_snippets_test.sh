@@ -10,6 +10,7 @@
 #                    `using namespace tabrino;`, then compiled and linked
 #   // declarations  file-scope code: placed after the same includes, then compiled and linked
 #   // test: ...     a whole program that is compiled, linked and run; it must exit with 0
+#   // file: NAME    a file that the blocks after it include as "NAME"; built with them
 #   anything else    a whole program, compiled and linked as it stands
 # GUIDE=FILE reads another file in place of doc/forms.md.
 set -euo pipefail
@@ -36,6 +37,7 @@ prelude() {
 #include <cstdio>
 #include <string>
 
+#include <tabrino/form_object.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
@@ -90,6 +92,12 @@ failed=0
 for ((n = 1; n <= count; n++)); do
   block=$(printf '%s/block_%02d.txt' "$work" "$n")
   name=$(printf 'snippet_%02d' "$n")
+  if [[ $(head -n 1 "$block") == "// file: "* ]]; then
+    file=$(head -n 1 "$block")
+    cp "$block" "$work/${file#// file: }"
+    echo "ok: block $n ($file) kept for the blocks after it"
+    continue
+  fi
   source_of "$block" >"$work/$name.cpp"
   if ! "$compiler" "${warnings[@]}" "$work/$name.cpp" -o "$work/$name" "${build_args[@]}" \
     2>"$work/$name.log"; then

@@ -11,6 +11,7 @@
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
 #include <tabrino/console.h>
+#include <tabrino/form_object.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/virtual_machine.h>
@@ -91,6 +92,49 @@ TEST(Key_Step_Allocation, NoKeyStepOnTheLabelFormTakesHeapMemory) {
   Close_Window();
   EXPECT_GE(allocations, 1);
   Dispose_fields();
+}
+
+// The same on a form object, whose hooks are callables that capture: a key step goes through
+// them and takes nothing from the heap either.
+TEST(Key_Step_Allocation, NoKeyStepOnAFormObjectTakesHeapMemory) {
+  pc::Virtual_Machine machine;
+  Console console(machine);
+  Start_Up_Form_Engine();
+  std::int16_t number = 0;
+  Short_String<10> text;
+  int leaves = 0, keys_seen = 0;
+  Screen_Form form;
+  form.Add_Int_Field("number", {10, 5}, number, "####", 0, 9999);
+  form.Add_Text_Field("text", {10, 6}, text, "**********");
+  form.Set_Leave_Hook([&leaves](Screen_Form&, Field_ID&, Refresh&) { ++leaves; });
+  form.Set_Key_Hook(
+      [&keys_seen](Screen_Form&, Key_Code&, bool, Field_ID&, Refresh&) { ++keys_seen; });
+  Screen_Form::Stepped_Run run(form, "number");
+  const Step steps[] = {
+      {"a digit", '1', 0},
+      {"Left", 0, 75},
+      {"Enter to the text", keys::Enter, 0},
+      {"a character", 'a', 0},
+      {"Tab round to the number", keys::Tab, 0},
+      {"Up round to the text", 0, 72},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    if (step.Char == 0) {
+      machine.Push_Extended(step.Scan);
+    } else {
+      machine.Push_Key(step.Char);
+    }
+    allocations = 0;
+    counting = true;
+    run.Step();
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+  }
+  EXPECT_TRUE(machine.Sounds().empty()) << "every step was one the form takes";
+  EXPECT_EQ(leaves, 3);
+  EXPECT_EQ(keys_seen, 6);
+  EXPECT_EQ(form.Current_Field(), 2);
 }
 
 }  // namespace

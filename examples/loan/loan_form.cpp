@@ -17,17 +17,15 @@ namespace {
 
 namespace id = loan_fields;
 
-// May_Be_Empty and Erase_On_First_Key for every field as it is bound; each field's own rules
-// follow in its place below.
-constexpr std::uint16_t Binding_Rules = May_Be_Empty_Flag | Erase_On_First_Key_Flag;
-constexpr std::uint16_t Typed = May_Be_Empty_Flag | Erase_On_First_Key_Flag;
-constexpr std::uint16_t Blank = Blank_When_Zero_Flag;
-constexpr std::uint16_t Full = Advance_When_Full_Flag;
+// Each field's rules stand in its place below.
+constexpr Field_Rule Typed = Field_Rule::May_Be_Empty | Field_Rule::Erase_On_First_Key;
+constexpr Field_Rule Blank = Field_Rule::Blank_When_Zero;
+constexpr Field_Rule Full = Field_Rule::Advance_When_Full;
 
-struct Field_Place {
+struct Loan_Field {
   Field_ID Up, Down, Left, Right;
   std::uint8_t X, Y;
-  std::uint16_t Rules;
+  Field_Rule Rules;
   const char* Label;
   const char* Help;
 };
@@ -39,8 +37,9 @@ constexpr std::uint8_t Title_Y = 2, Help_Y = 17, Keys_Y = 19;
 // Enter and Down go down the loan's terms, then down the dates of the left column and of the
 // right one, then to the account, and round; Tab and Shift-Tab cross to the field beside.
 // Nothing leads to the payment: it is shown, never typed.
-constexpr std::array<Field_Place, id::Count> Places = {{
-    {7, 2, 6, 6, Left_Field_X, 4, Typed | Blank | Right_To_Left_Flag, "Amount",
+// The payment may stay empty: the finish key checks every field, and it is never typed.
+constexpr std::array<Loan_Field, id::Count> Places = {{
+    {7, 2, 6, 6, Left_Field_X, 4, Typed | Blank | Field_Rule::Right_To_Left, "Amount",
      "The sum borrowed, 500 to 1000000; it fills from the right."},
     {1, 3, 7, 7, Left_Field_X, 5, Typed | Blank, "Interest rate, %",
      "The yearly rate, 0.000 to 25.000: type its digits, the point stands."},
@@ -64,28 +63,26 @@ constexpr std::array<Field_Place, id::Count> Places = {{
      "The borrower's birthday (day first), 1920 to 2008."},
     {12, 6, 10, 10, Right_Field_X, 12, Typed | Full, "Rate fixed to MM/YYYY",
      "The last month of the fixed rate."},
-    {14, 14, 14, 14, Left_Field_X, 14, Blank | Right_To_Left_Flag, "Payment each period", ""},
+    {14, 14, 14, 14, Left_Field_X, 14, Field_Rule::May_Be_Empty | Blank | Field_Rule::Right_To_Left,
+     "Payment each period", ""},
 }};
-
-// The hooks are plain procedures: they reach the record the form is bound to through here.
-Loan_Record* Bound_Loan = nullptr;
 
 Day_Number Day_Of(const char* digits, Date_Format format) {
   return Date_Text_To_Day(Text(digits), format);
 }
 
-void Set_Colours() {
+void Set_Colours(Screen_Form& form) {
   if (Is_Colour_Display()) {
-    Set_Form_Colours(15, 4, 0, 7, 15, 4);
+    form.Set_Colours(15, 4, 0, 7, 15, 4);
   } else {
-    Set_Form_Colours(0, 7, 15, 0, 15, 0);
+    form.Set_Colours(0, 7, 15, 0, 15, 0);
   }
 }
 
 void Draw_Form_Screen() {
   Clear_Area(1, 1, 80, 25, 15, 1);
   Put_Text_Centred(Title_Y, 15, 1, "Loan calculator");
-  for (const Field_Place& p : Places) {
+  for (const Loan_Field& p : Places) {
     const std::uint8_t label_x = p.X == Left_Field_X ? Left_Label_X : Right_Label_X;
     Put_Text_At(label_x, p.Y, 14, 1, p.Label);
   }
@@ -93,23 +90,49 @@ void Draw_Form_Screen() {
                    "Enter next   Tab beside   F2 clear payment   F10 done   Esc quit");
 }
 
-void Bind_Fields(Loan_Record& loan) {
+Field_Place At(Field_ID field) {
+  return {Places[field - 1].X, Places[field - 1].Y};
+}
+Field_Rule Rules(Field_ID field) {
+  return Places[field - 1].Rules;
+}
+
+void Add_Fields(Screen_Form& form, Loan_Record& loan) {
   const Day_Number first_day = Day_Of("01012000", 2), last_day = Day_Of("12312077", 2);
-  Bind_Real_Field(id::Amount, loan.Amount, 2, "##########", 500, 1000000);
-  Bind_Real_Field(id::Rate, loan.Rate, 3, "##.###", 0, 25);
-  Bind_Int_Field(id::Rate_Change, loan.Rate_Change, "####", -500, 500);
-  Bind_Byte_Field(id::Years, loan.Years, "##", 1, 40);
-  Bind_Yes_No_Field(id::Monthly, loan.Monthly, "");
-  Bind_Long_Field(id::Account, loan.Account, "#########", 100000, 999999999);
-  Bind_Word_Field(id::Branch, loan.Branch, "#####", 1, 60000);
-  // An empty mask takes the format's own: "##/##/##", "##/##/####", "##/##" or "##/####".
-  Bind_Date_Field(id::Applied, loan.Applied, 1, "", first_day, last_day);
-  Bind_Date_Field(id::Starts, loan.Starts, 2, "", first_day, last_day);
-  Bind_Date_Field(id::First_Payment, loan.First_Payment, 3, "", first_day, last_day);
-  Bind_Date_Field(id::Offer_Ends, loan.Offer_Ends, 5, "", first_day, last_day);
-  Bind_Date_Field(id::Born, loan.Born, 6, "", Day_Of("01011920", 2), Day_Of("12312008", 2));
-  Bind_Date_Field(id::Fixed_Until, loan.Fixed_Until, 4, "", first_day, last_day);
-  Bind_Real_Field(id::Payment, loan.Payment, 2, "##########", 0, 9999999);
+  auto date = [&](Field_ID field, Day_Number& day, Date_Layout layout, Day_Number min,
+                  Day_Number max) {
+    // An empty mask takes the layout's own: "##/##/##", "##/##/####", "##/##" or "##/####".
+    form.Add_Date_Field("", At(field), day, layout, "", min, max, Rules(field));
+  };
+  form.Add_Real_Field("", At(id::Amount), loan.Amount, 2, "##########", 500, 1000000,
+                      Rules(id::Amount));
+  form.Add_Real_Field("", At(id::Rate), loan.Rate, 3, "##.###", 0, 25, Rules(id::Rate));
+  form.Add_Int_Field("", At(id::Rate_Change), loan.Rate_Change, "####", -500, 500,
+                     Rules(id::Rate_Change));
+  form.Add_Byte_Field("", At(id::Years), loan.Years, "##", 1, 40, Rules(id::Years));
+  form.Add_Yes_No_Field("", At(id::Monthly), loan.Monthly, "", Rules(id::Monthly));
+  form.Add_Long_Field("", At(id::Account), loan.Account, "#########", 100000, 999999999,
+                      Rules(id::Account));
+  form.Add_Word_Field("", At(id::Branch), loan.Branch, "#####", 1, 60000, Rules(id::Branch));
+  date(id::Applied, loan.Applied, Date_Layout::Mm_Dd_Yy, first_day, last_day);
+  date(id::Starts, loan.Starts, Date_Layout::Mm_Dd_Yyyy, first_day, last_day);
+  date(id::First_Payment, loan.First_Payment, Date_Layout::Mm_Yy, first_day, last_day);
+  date(id::Offer_Ends, loan.Offer_Ends, Date_Layout::Dd_Mm_Yy, first_day, last_day);
+  date(id::Born, loan.Born, Date_Layout::Dd_Mm_Yyyy, Day_Of("01011920", 2), Day_Of("12312008", 2));
+  date(id::Fixed_Until, loan.Fixed_Until, Date_Layout::Mm_Yyyy, first_day, last_day);
+  form.Add_Real_Field("", At(id::Payment), loan.Payment, 2, "##########", 0, 9999999,
+                      Rules(id::Payment));
+}
+
+// The form's own order (see Places), not the reading order.
+void Link_Fields(Screen_Form& form) {
+  for (Field_ID field = 1; field <= id::Count; ++field) {
+    const Loan_Field& p = Places[field - 1];
+    form.Link(field, Direction::Up, p.Up);
+    form.Link(field, Direction::Down, p.Down);
+    form.Link(field, Direction::Left, p.Left);
+    form.Link(field, Direction::Right, p.Right);
+  }
 }
 
 bool Payment_Depends_On(Field_ID field) {
@@ -117,33 +140,30 @@ bool Payment_Depends_On(Field_ID field) {
          field == id::Years || field == id::Monthly;
 }
 
-void Show_Help(Field_ID& field, Refresh_Code&) {
+void Show_Help(Screen_Form&, Field_ID& field, Refresh&) {
   if (field < 1 || field > id::Count) return;
   Put_Text_At(1, Help_Y, 11, 1, Fit_Centre(Places[field - 1].Help, 80, ' '));
 }
 
 // Code 1 redraws the field just left (the date filled in, the rate as kept), code 2 every
 // field (the payment).
-void Work_Out(Field_ID& field, Refresh_Code& refresh) {
-  Loan_Record& loan = *Bound_Loan;
+void Work_Out(Loan_Record& loan, Field_ID field, Refresh& refresh) {
   if (field == id::Applied && loan.Applied == 0) {
     loan.Applied = Today_Day();
-    refresh = 1;
+    refresh = Refresh::Field;
   }
-  if (field == id::Rate) refresh = 1;  // the engine kept two of its three decimals
+  if (field == id::Rate) refresh = Refresh::Field;  // the engine kept two of its three decimals
   if (!Payment_Depends_On(field)) return;
   const Real payment = Loan_Payment(loan);
   if (payment == loan.Payment) return;
   loan.Payment = payment;
-  refresh = 2;
+  refresh = Refresh::All;
 }
 
 // F2 empties the payment and redraws that field alone, so the text being typed stays.
-void Clear_Payment_On_F2(Key_Code& key, Field_ID&, Refresh_Code&) {
-  if (key != Clear_Payment_Key || Last_Key_Is_Character()) return;
-  Bound_Loan->Payment = 0;
-  Field_Of(id::Payment).Value_Text = Load_Field_Text(id::Payment);
-  Draw_Field_Inactive(id::Payment);
+void Clear_Payment(Screen_Form& form, Loan_Record& loan, Key_Code& key) {
+  loan.Payment = 0;
+  form.Reload_Field(id::Payment);
   key = 0;  // taken: no beep
 }
 
@@ -171,34 +191,26 @@ Real Loan_Payment(const Loan_Record& loan) {
   return std::round(payment * 100) / 100;
 }
 
-void Open_Loan_Form(Loan_Record& loan) {
-  Bound_Loan = &loan;
-  Create_Fields(id::Count);
-  Set_Colours();
-  Enable_Esc_Exit(true);
-  Enable_Error_Beep(true);
-  Set_Default_Rules(Binding_Rules);
-  for (Field_ID field = 1; field <= id::Count; ++field) {
-    const Field_Place& p = Places[field - 1];
-    Add_Field(field, p.Up, p.Down, p.Left, p.Right, p.X, p.Y);
-  }
-  Bind_Fields(loan);
-  for (Field_ID field = 1; field <= id::Count; ++field) {
-    Set_Field_Options(field, Places[field - 1].Rules, No_Restriction, No_Restriction);
-  }
-  Draw_Form_Screen();
-  Set_Enter_Hook(Show_Help);
-  Form_Table& table = Active_Form_Table();
-  table.Leave_Hook = Work_Out;
-  table.Key_Hook = Clear_Payment_On_F2;
+Screen_Form Make_Loan_Form(Loan_Record& loan) {
+  Screen_Form form;
+  Set_Colours(form);
+  Add_Fields(form, loan);
+  Link_Fields(form);
+  form.Set_Draw([](Screen_Form&) { Draw_Form_Screen(); });
+  form.Set_Enter_Hook(Show_Help);
+  form.Set_Leave_Hook(
+      [&loan](Screen_Form&, Field_ID& field, Refresh& refresh) { Work_Out(loan, field, refresh); });
+  form.Set_Key_Hook(
+      [&loan](Screen_Form& self, Key_Code& key, bool is_character, Field_ID&, Refresh&) {
+        if (key == Clear_Payment_Key && !is_character) Clear_Payment(self, loan, key);
+      });
+  return form;
 }
 
 bool Loan_Form(Loan_Record& loan) {
-  Open_Loan_Form(loan);
-  Run_Form(id::Amount);
-  Dispose_fields();
+  const Run_Result end = Make_Loan_Form(loan).Run(id::Amount);
   Hide_Cursor();
-  return Form.Last_Key == keys::F10;
+  return end.How == Run_End::Finish_Key;
 }
 
 std::string Loan_Values_Text(const Loan_Record& loan) {

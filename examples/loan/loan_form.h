@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include <tabrino/form_object.h>
 #include <tabrino/forms.h>
 
 struct Loan_Record {
@@ -39,10 +40,11 @@ constexpr tabrino::Key_Code Clear_Payment_Key = 188;
 // The payment of one period, rounded to cents; 0 while the amount or the term is missing.
 tabrino::Real Loan_Payment(const Loan_Record& loan);
 
-// Draws the form and defines its fields, bound to `loan`, ready for Run_Form.
-void Open_Loan_Form(Loan_Record& loan);
+// The form with its fields bound to `loan` and its hooks working on it; each run draws the
+// screen around the fields first.
+tabrino::Screen_Form Make_Loan_Form(Loan_Record& loan);
 
-// Open_Loan_Form, Run_Form from the amount, Dispose_fields. True when F10 ended the form.
+// Make_Loan_Form, run from the amount. True when F10 ended the form.
 bool Loan_Form(Loan_Record& loan);
 
 // The record as "name=value" lines, dates in their fields' formats.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ class Loan_Form_Test : public ::testing::Test {
 
   // Runs the form from `start` until it waits for a key the script does not hold.
   void Run_Until_Waiting(Field_ID start = id::Amount) {
-    Open_Loan_Form(loan);
-    EXPECT_THROW(Run_Form(start), pc::Script_Exhausted);
+    form.emplace(Make_Loan_Form(loan));
+    EXPECT_THROW(form->Run(start), pc::Script_Exhausted);
   }
 
   // `count` characters of row `row` from column `column`, one byte a cell.
@@ -58,7 +59,7 @@ class Loan_Form_Test : public ::testing::Test {
     }
     return false;
   }
-  static Field_ID Current_Field() { return Active_Form_Table().Current_Field; }
+  Field_ID Current_Field() const { return form->Current_Field(); }
   int Beeps() const {
     int count = 0;
     for (const pc::Sound_Event& sound : machine.Sounds()) {
@@ -70,6 +71,7 @@ class Loan_Form_Test : public ::testing::Test {
   pc::Virtual_Machine machine;
   Console console{machine};
   Loan_Record loan;
+  std::optional<Screen_Form> form;
 };
 
 // 10000 at 6% over 5 years monthly: r = 0.005, n = 60, 1.005^60 = 1.3488502, 193.33 a month.
@@ -119,7 +121,7 @@ TEST_F(Loan_Form_Test, PaymentRedrawnWhenTheTermIsLeft) {
   EXPECT_EQ(Chars(14, Field_X, 10), "          ");  // blank while zero
   EXPECT_EQ(Chars(4, Field_X, 10), "      1200");   // reloaded: 2 decimals drop trailing zeros
   Enter();
-  EXPECT_THROW(Run_Form(id::Years), pc::Script_Exhausted);
+  EXPECT_THROW(form->Run(id::Years), pc::Script_Exhausted);
   EXPECT_EQ(Current_Field(), id::Monthly);
   EXPECT_EQ(Chars(14, Field_X, 10), "       100");
   EXPECT_NEAR(static_cast<double>(loan.Payment), 100.00, 1e-9);
@@ -250,7 +252,7 @@ TEST_F(Loan_Form_Test, YesNoTakesYAndNOnly) {
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(Chars(8, Field_X, 1), "Y");
   Type("n\r");
-  EXPECT_THROW(Run_Form(id::Monthly), pc::Script_Exhausted);
+  EXPECT_THROW(form->Run(id::Monthly), pc::Script_Exhausted);
   EXPECT_FALSE(loan.Monthly);
   EXPECT_EQ(Chars(8, Field_X, 1), "N");
   EXPECT_NEAR(static_cast<double>(loan.Payment), 1365.10, 1e-9);
@@ -334,9 +336,9 @@ TEST_F(Loan_Form_Test, EscAtAMessageGivesTheFieldItsValueBack) {
   machine.Push_Key(27);
   Run_Until_Waiting(id::Starts);
   EXPECT_EQ(Current_Field(), id::Starts);
-  EXPECT_TRUE(Field_Of(id::Starts).Value_Text.Empty());
+  EXPECT_TRUE(form->Record(id::Starts).Value_Text.Empty());
   Press(End_Scan);
-  EXPECT_THROW(Run_Form(id::Starts), pc::Script_Exhausted);
+  EXPECT_THROW(form->Run(id::Starts), pc::Script_Exhausted);
   EXPECT_EQ(Chars(11, Field_X, 10), "  /  /    ");
   EXPECT_EQ(loan.Starts, 0);
 }

@@ -13,24 +13,17 @@
 
 using namespace tabrino;
 
-namespace {
-
-// Static, so that the exit handler still has them once the machine ends the process.
-Loan_Record Loan;
-bool Ended_With_F10 = false;
-
-void Print_Values() {
-  std::printf("ended=%s\n%s", Ended_With_F10 ? "F10" : "Esc", Loan_Values_Text(Loan).c_str());
-}
-
-}  // namespace
-
 int main() {
+  // Static, so that the exit handler still has them once the machine ends the process.
+  static Loan_Record loan;
+  static bool ended_with_f10 = false;
   Form_Session session(pc::Open_Terminal_Or_Exit("tabrino-loan"));
-  Ended_With_F10 = Loan_Form(Loan);
+  ended_with_f10 = Loan_Form(loan);
   Line_Cursor();
   session.Session_Machine().Clear_Screen();
   // The session gives the terminal back and then ends the process; the handler runs after.
-  std::atexit(Print_Values);
+  std::atexit([] {
+    std::printf("ended=%s\n%s", ended_with_f10 ? "F10" : "Esc", Loan_Values_Text(loan).c_str());
+  });
   session.End(0);
 }

@@ -67,9 +67,34 @@ constexpr std::uint16_t Right_To_Left_Flag = 4;
 constexpr std::uint16_t Erase_On_First_Key_Flag = 8;
 constexpr std::uint16_t Advance_When_Full_Flag = 16;
 
+// The same rules as a typed value, combined with |: Field_Rule::May_Be_Empty | ...
+enum class Field_Rule : std::uint16_t {
+  None = 0,
+  May_Be_Empty = May_Be_Empty_Flag,
+  Blank_When_Zero = Blank_When_Zero_Flag,
+  Right_To_Left = Right_To_Left_Flag,
+  Erase_On_First_Key = Erase_On_First_Key_Flag,
+  Advance_When_Full = Advance_When_Full_Flag,
+};
+constexpr Field_Rule operator|(Field_Rule a, Field_Rule b) {
+  return static_cast<Field_Rule>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+}
+constexpr Field_Rule operator&(Field_Rule a, Field_Rule b) {
+  return static_cast<Field_Rule>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
+}
+constexpr bool Has_Rule(Field_Rule rules, Field_Rule rule) {
+  return (rules & rule) == rule;
+}
+// The flags of Set_Default_Rules and Set_Field_Options.
+constexpr std::uint16_t Rule_Flags(Field_Rule rules) {
+  return static_cast<std::uint16_t>(rules);
+}
+
 // --- Refresh codes a hook may leave: 0 nothing, 1 reload and redraw the current field,
 // 2 reload and redraw every field, 99 as 2 and then end the form; others do nothing.
 using Refresh_Code = std::uint8_t;
+// The same codes as a typed value.
+enum class Refresh : Refresh_Code { None = 0, Field = 1, All = 2, All_And_End = 99 };
 // A field's number, 1 to Field_Count; 0 in a link ends the form.
 using Field_ID = std::uint8_t;
 
@@ -84,6 +109,29 @@ using Field_Hook = void (*)(Field_ID& field, Refresh_Code& refresh);
 using Key_Hook_Procedure = void (*)(Key_Code& key, Field_ID& field, Refresh_Code& refresh);
 // Called when the form starts and at each Ins, with the new mode.
 using Insert_Hook_Procedure = void (*)(bool insert_mode);
+
+// How a run of a form ended: the finish key on valid fields, Esc (or the right button), a
+// link of 0, or a hook's refresh code 99. None: it has not ended (or had no field to enter).
+enum class Run_End : std::uint8_t { None, Finish_Key, Esc, Zero_Link, Hook };
+
+// A key that a key step read, as a key or as a character typed at the keyboard: the two share
+// codes from 128 up ("─" and F10 are both 196), so a key is never read for a character or the
+// other way round. The printable codes 32 to 126 are always characters.
+struct Form_Key {
+  enum class Kind : std::uint8_t { None, Key, Character };
+  Kind What = Kind::None;
+  Key_Code Code = 0;
+  bool Is_Key(Key_Code key) const { return What == Kind::Key && Code == key; }
+  bool Is_Character(std::uint8_t ch) const { return What == Kind::Character && Code == ch; }
+  bool operator==(const Form_Key&) const = default;
+};
+
+// Called by Report_Form_Error before its written end (the line on row 25, a key, exit 10): a
+// program's own handler may throw to carry the error to a caller; if it returns, the written
+// end follows.
+using Form_Error_Handler = void (*)(Real value, std::uint8_t code);
+
+class Screen_Form;
 
 // The hooks a table starts with; they change nothing.
 void Default_Field_Hook(Field_ID& field, Refresh_Code& refresh);
@@ -201,6 +249,10 @@ struct Form_Table {
   Key_Hook_Procedure Key_Hook = Default_Key_Hook;
   Insert_Hook_Procedure Insert_Hook = Default_Insert_Hook;
   Key_Code Finish_Key = keys::F10;
+  // On the finish key: the current field's leave hook runs, then every field is checked in
+  // order and the form goes to the first one that fails; it ends only when all pass. Off, the
+  // finish key checks the current field alone.
+  bool Check_All_On_Finish = false;
 };
 
 // The rules a field gets at its first binding (Set_Default_Rules changes them).
@@ -243,6 +295,17 @@ struct Form_State {
   Message_Save_Area Message_Save;
   // The input burst whose first refusal sounded (Error_Beep keeps the rest of it silent).
   std::optional<std::uint32_t> Beeped_Burst;
+  // How the last run ended, and the key of the key step it ended in (none when it ended
+  // before one).
+  Run_End End = Run_End::None;
+  Form_Key Ending_Key;
+  // Validate_Field shows no message and sounds no beep while this is set (a check of fields
+  // the cursor is not in).
+  bool Quiet_Validation = false;
+  // Called by Report_Form_Error before its written end; none by default.
+  Form_Error_Handler Error_Handler = nullptr;
+  // The form object whose table is in place, whose hooks the table's hooks call.
+  Screen_Form* Form_Object = nullptr;
 };
 
 // The engine-wide state, one for the whole program: the tables, the defaults for new fields
@@ -331,6 +394,20 @@ void Enable_Esc_Exit(bool on);
 void Enable_Error_Beep(bool on);
 // The hook called each time a field is entered.
 void Set_Enter_Hook(Field_Hook hook);
+// The hook called each time a field is left validly.
+void Set_Leave_Hook(Field_Hook hook);
+// The hook that sees each key first.
+void Set_Key_Hook(Key_Hook_Procedure hook);
+// The hook called when the form starts and at each Ins.
+void Set_Insert_Hook(Insert_Hook_Procedure hook);
+// The key that ends the form on valid fields (F10 by default).
+void Set_Finish_Key(Key_Code key);
+// Whether the finish key checks every field (see Form_Table::Check_All_On_Finish); off by
+// default.
+void Enable_Finish_Check(bool on);
+// Installs a handler that Report_Form_Error calls before its written end; nullptr takes it
+// away. Returns the handler that was installed.
+Form_Error_Handler Set_Form_Error_Handler(Form_Error_Handler handler);
 // The rule flags that fields get at their first binding from now on.
 void Set_Default_Rules(std::uint16_t flags);
 // A field's four neighbours and its place; a link above Field_Count is not stored, and a
@@ -418,6 +495,8 @@ Screen_Text Load_Field_Text(Field_ID id);
 void Store_Field(Field_ID id);
 // Checks the text for the field's type, range and format, showing a message when it refuses.
 void Validate_Field(Field_ID id, std::uint8_t& status);
+// The same check without a message or a beep: whether the field's text would be accepted.
+bool Field_Text_Passes(Field_ID id);
 
 // --- The input loop.
 // Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
