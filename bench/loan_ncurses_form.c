@@ -132,24 +132,26 @@ static void Set_Colours(void) {
   Make_Pair(Inactive_Pair, 0, 7);
 }
 
-static void Put_Centred(int row, short pair, chtype bright, const char* text) {
+/* Text centred on a cleared row, the smaller half of the blanks on the left; with `one_left`
+ * one column further left where the halves would be equal, as the loan example's title and key
+ * line stand. */
+static void Put_Centred(int row, short pair, chtype bright, const char* text, int one_left) {
   attrset(COLOR_PAIR(pair) | bright);
   move(row, 0);
   clrtoeol();
-  mvaddstr(row, (Columns - (int)strlen(text)) / 2, text);
+  mvaddstr(row, (Columns - one_left - (int)strlen(text)) / 2, text);
 }
 
+/* After the form is posted: posting it erases its window, the screen. */
 static void Draw_Form_Screen(void) {
-  bkgdset(COLOR_PAIR(Screen_Pair) | ' ');
-  erase();
-  Put_Centred(Title_Row, Screen_Pair, Bright(15), "Loan calculator");
+  Put_Centred(Title_Row, Screen_Pair, Bright(15), "Loan calculator", 1);
   attrset(COLOR_PAIR(Label_Pair) | Bright(14));
   for (int field = 0; field < Count; ++field) {
     const Field_Place* p = &Places[field];
     mvaddstr(p->Row, p->Column == Left_Field ? Left_Label : Right_Label, p->Label);
   }
   Put_Centred(Keys_Row, Keys_Pair, A_NORMAL,
-              "Enter next   Tab beside   F2 clear payment   F10 done   Esc quit");
+              "Enter next   Tab beside   F2 clear payment   F10 done   Esc quit", 1);
 }
 
 /* The field being edited, or another. */
@@ -235,7 +237,7 @@ static void Show_Payment(double payment) {
 static void Show_Help(FORM* form) {
   const Field_Place* p = field_userptr(current_field(form));
   Set_Look(current_field(form), 1);
-  Put_Centred(Help_Row, Help_Pair, Bright(11), p->Help);
+  Put_Centred(Help_Row, Help_Pair, Bright(11), p->Help, 0);
 }
 
 static void Work_Out(FORM* form) {
@@ -260,7 +262,7 @@ static int Open_Form(void) {
 
 static void Refuse(void) {
   beep();
-  Put_Centred(Message_Row, Active_Pair, Bright(15), " Invalid entry - correct the field. ");
+  Put_Centred(Message_Row, Active_Pair, Bright(15), " Invalid entry - correct the field. ", 0);
 }
 
 static void Clear_Message(void) {
@@ -365,12 +367,13 @@ int main(void) {
   nonl();
   keypad(stdscr, TRUE);
   Set_Colours();
-  Draw_Form_Screen();
+  bkgdset(COLOR_PAIR(Screen_Pair) | ' ');
   if (!Open_Form()) {
     endwin();
     fputs("loan_ncurses_form: the form could not be made\n", stderr);
     return 1;
   }
+  Draw_Form_Screen();
   int accepted = 0;
   refresh();
   for (;;) {
