@@ -157,7 +157,8 @@ static void Draw_Form_Screen(void) {
 /* The field being edited, or another. */
 static void Set_Look(FIELD* field, int active) {
   chtype look = active ? COLOR_PAIR(Active_Pair) | Bright(15) : COLOR_PAIR(Inactive_Pair);
-  if (!has_colors()) look = active ? A_BOLD | A_REVERSE : A_REVERSE;
+  /* In monochrome: black on grey while edited, bright on black else. */
+  if (!has_colors()) look = active ? A_REVERSE : A_BOLD;
   set_field_back(field, look);
   set_field_fore(field, look);
 }
