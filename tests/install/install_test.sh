@@ -1,6 +1,6 @@
 # cmake --install puts the program, its manual page and its copyright file in place (component
-# program), and the forms engine's headers, libraries, CMake package, pkg-config file and its own
-# copyright file (component development), under a prefix and under a DESTDIR, and the installed
+# program), and the forms engine's headers, libraries, CMake package, pkg-config file, its guide
+# with the screen pictures and its own copyright file (component development), under a prefix and under a DESTDIR, and the installed
 # program runs. The copyright files are the Debian packages' own, made from LICENSE.
 #   bash install_test.sh BUILD_DIR
 set -euo pipefail
@@ -53,11 +53,20 @@ expect_installed "$scratch/dest/usr/local"
 unexpected=$(cd "$scratch/prefix" && find . -type f | grep -v -x -E \
   -e '\./bin/tabrino' -e '\./share/man/man1/tabrino\.1(\.gz)?' \
   -e '\./share/doc/tabrino(-dev)?/copyright' \
+  -e '\./share/doc/tabrino-dev/forms\.md' -e '\./share/doc/tabrino-dev/[a-z_0-9]+\.svg' \
   -e '\./include/tabrino/[a-z_0-9]+\.h' -e '\./lib[^/]*/libtabrino-[a-z]+\.(a|so[.0-9]*)' \
   -e '\./lib[^/]*/cmake/Tabrino/Tabrino(Config|ConfigVersion|Targets(-[a-z]+)?)\.cmake' \
   -e '\./lib[^/]*/pkgconfig/tabrino-(forms|driver|virtual)\.pc' || true)
 [[ -z $unexpected ]] || fail "unexpected installed files: $unexpected"
 expect_copyright "$scratch/prefix/share/doc/tabrino-dev/copyright"
+# The guide, the same text as the tree's, and every picture the README shows beside it.
+cmp -s "$scratch/prefix/share/doc/tabrino-dev/forms.md" "$(dirname "$0")/../../doc/forms.md" ||
+  fail "the guide is not installed as share/doc/tabrino-dev/forms.md"
+for picture in $(sed -n 's/.*](doc\/\([a-z_0-9]*\.svg\)).*/\1/p' "$(dirname "$0")/../../README.md"); do
+  cmp -s "$scratch/prefix/share/doc/tabrino-dev/$picture" "$(dirname "$0")/../../doc/$picture" ||
+    fail "$picture is not installed beside the guide"
+done
+[[ -z $(find "$scratch/dest" -name forms.md) ]] || fail "the program's component holds the guide"
 for file in include/tabrino/forms.h include/tabrino/screen.h include/tabrino/windows.h \
   include/tabrino/keys.h include/tabrino/pc.h include/tabrino/terminal_machine.h; do
   [[ -f $scratch/prefix/$file ]] || fail "$file is not installed"

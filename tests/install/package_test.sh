@@ -1,5 +1,5 @@
-# cpack -G DEB builds tabrino-dev, the forms engine's headers, static libraries, CMake package
-# and pkg-config files; and a Debian package holding the program and its manual page, each with
+# cpack -G DEB builds tabrino-dev, the forms engine's headers, static libraries, CMake package,
+# pkg-config files and guide; and a Debian package holding the program and its manual page, each with
 # its copyright file where Debian keeps it, made from LICENSE; the program's package's Depends
 # names exactly the packages of the shared libraries the program loads: once as dpkg-shlibdeps
 # finds them (where it is installed), once with the list the build writes for systems without it.
@@ -54,7 +54,7 @@ check_dev_package() {
     ./usr/lib/libtabrino-forms.a ./usr/lib/libtabrino-terminal.a \
     ./usr/lib/cmake/Tabrino/TabrinoConfig.cmake ./usr/lib/cmake/Tabrino/TabrinoConfigVersion.cmake \
     ./usr/lib/pkgconfig/tabrino-forms.pc ./usr/lib/pkgconfig/tabrino-driver.pc \
-    ./usr/lib/pkgconfig/tabrino-virtual.pc; do
+    ./usr/lib/pkgconfig/tabrino-virtual.pc ./usr/share/doc/tabrino-dev/forms.md; do
     grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the -dev package: $contents"
   done
   ! grep -q '^\./usr/bin/' <<<"$contents" || fail "$name: the -dev package holds a program"
