@@ -224,82 +224,67 @@ void Screen_Form::Finish_Field(Field_ID id, std::optional<Field_Rule> rules) {
   Set_Field_Options(id, Rule_Flags(rules_[id - 1]), No_Restriction, No_Restriction);
 }
 
-Field_ID Screen_Form::Add_Text_Field(std::string_view name, Field_Place at, Text_Variable variable,
-                                     const Text& mask, std::optional<Field_Rule> rules) {
+template <class Bind>
+Field_ID Screen_Form::Add_Bound(std::string_view name, Field_Place at,
+                                std::optional<Field_Rule> rules, Bind bind) {
   In_Place place(*this);
   const Field_ID id = New_Field(name, at);
-  Bind_Text_Field(id, variable, mask);
+  bind(id);
   Finish_Field(id, rules);
   return id;
+}
+
+Field_ID Screen_Form::Add_Text_Field(std::string_view name, Field_Place at, Text_Variable variable,
+                                     const Text& mask, std::optional<Field_Rule> rules) {
+  return Add_Bound(name, at, rules, [&](Field_ID id) { Bind_Text_Field(id, variable, mask); });
 }
 
 Field_ID Screen_Form::Add_Byte_Field(std::string_view name, Field_Place at, std::uint8_t& variable,
                                      const Text& mask, std::uint8_t min, std::uint8_t max,
                                      std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Byte_Field(id, variable, mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Byte_Field(id, variable, mask, min, max); });
 }
 
 Field_ID Screen_Form::Add_Word_Field(std::string_view name, Field_Place at, std::uint16_t& variable,
                                      const Text& mask, std::uint16_t min, std::uint16_t max,
                                      std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Word_Field(id, variable, mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Word_Field(id, variable, mask, min, max); });
 }
 
 Field_ID Screen_Form::Add_Int_Field(std::string_view name, Field_Place at, std::int16_t& variable,
                                     const Text& mask, std::int16_t min, std::int16_t max,
                                     std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Int_Field(id, variable, mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Int_Field(id, variable, mask, min, max); });
 }
 
 Field_ID Screen_Form::Add_Long_Field(std::string_view name, Field_Place at, std::int32_t& variable,
                                      const Text& mask, std::int32_t min, std::int32_t max,
                                      std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Long_Field(id, variable, mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Long_Field(id, variable, mask, min, max); });
 }
 
 Field_ID Screen_Form::Add_Real_Field(std::string_view name, Field_Place at, Real& variable,
                                      std::uint8_t decimals, const Text& mask, Real min, Real max,
                                      std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Real_Field(id, variable, decimals, mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Real_Field(id, variable, decimals, mask, min, max); });
 }
 
 Field_ID Screen_Form::Add_Date_Field(std::string_view name, Field_Place at, Day_Number& variable,
                                      Date_Layout layout, const Text& mask, Day_Number min,
                                      Day_Number max, std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Date_Field(id, variable, Date_Format_Of(layout), mask, min, max);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules, [&](Field_ID id) {
+    Bind_Date_Field(id, variable, Date_Format_Of(layout), mask, min, max);
+  });
 }
 
 Field_ID Screen_Form::Add_Yes_No_Field(std::string_view name, Field_Place at, bool& variable,
                                        const Text& mask, std::optional<Field_Rule> rules) {
-  In_Place place(*this);
-  const Field_ID id = New_Field(name, at);
-  Bind_Yes_No_Field(id, variable, mask);
-  Finish_Field(id, rules);
-  return id;
+  return Add_Bound(name, at, rules, [&](Field_ID id) { Bind_Yes_No_Field(id, variable, mask); });
 }
 
 void Screen_Form::Set_Characters(Field_Ref field, const Character_Set& allowed,

@@ -203,6 +203,11 @@ class Screen_Form {
 
   Field_ID New_Field(std::string_view name, Field_Place at);
   void Finish_Field(Field_ID id, std::optional<Field_Rule> rules);
+  // A new field placed, bound by `bind` (given its ID) and given its rules, with the table in
+  // place; the Add_*_Field calls differ only in their binding.
+  template <class Bind>
+  Field_ID Add_Bound(std::string_view name, Field_Place at, std::optional<Field_Rule> rules,
+                     Bind bind);
   void Apply_Links();
   Field_ID Reading_Neighbour(Field_ID id, int step) const;
 
