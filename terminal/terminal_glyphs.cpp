@@ -8,6 +8,8 @@
 
 #include <tabrino/cp437.h>
 
+#include "locale_charset.h"
+
 namespace tabrino {
 inline namespace pc {
 
@@ -107,8 +109,8 @@ Glyph_Table Utf8_Glyphs() {
 
 bool Writes_Utf8(locale_t locale) {
   const char* codeset = nl_langinfo_l(CODESET, locale);
-  return codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 ||
-         std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+  // An ASCII set is read as UTF-8 on input too (locale_charset.h): both sides agree on it.
+  return codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 || Is_Ascii_Charset(codeset);
 }
 
 Glyph_Table Eight_Bit_Glyphs(locale_t locale, std::string_view acsc) {
