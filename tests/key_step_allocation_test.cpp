@@ -46,6 +46,21 @@ struct Step {
   std::uint8_t Scan;  // with Char 0: an extended key
 };
 
+// Queues the step's key, then runs `step_once` and gives how many allocations it made.
+template <class Run>
+long Allocations_Of_Step(pc::Virtual_Machine& machine, const Step& step, Run step_once) {
+  if (step.Char == 0) {
+    machine.Push_Extended(step.Scan);
+  } else {
+    machine.Push_Key(step.Char);
+  }
+  allocations = 0;
+  counting = true;
+  step_once();
+  counting = false;
+  return allocations;
+}
+
 TEST(Key_Step_Allocation, NoKeyStepOnTheLabelFormTakesHeapMemory) {
   pc::Virtual_Machine machine;
   Console console(machine);
@@ -72,16 +87,7 @@ TEST(Key_Step_Allocation, NoKeyStepOnTheLabelFormTakesHeapMemory) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
-    if (step.Char == 0) {
-      machine.Push_Extended(step.Scan);
-    } else {
-      machine.Push_Key(step.Char);
-    }
-    allocations = 0;
-    counting = true;
-    Key_Step();
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Allocations_Of_Step(machine, step, [] { Key_Step(); }), 0);
   }
   EXPECT_TRUE(machine.Sounds().empty()) << "every step was one the form takes";
   // The count sees what a pop-up message takes: its window's record and saved cells.
@@ -120,16 +126,7 @@ TEST(Key_Step_Allocation, NoKeyStepOnAFormObjectTakesHeapMemory) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
-    if (step.Char == 0) {
-      machine.Push_Extended(step.Scan);
-    } else {
-      machine.Push_Key(step.Char);
-    }
-    allocations = 0;
-    counting = true;
-    run.Step();
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Allocations_Of_Step(machine, step, [&run] { run.Step(); }), 0);
   }
   EXPECT_TRUE(machine.Sounds().empty()) << "every step was one the form takes";
   EXPECT_EQ(leaves, 3);
