@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/screen.h>
 
@@ -282,6 +284,20 @@ void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
   Field_Record& field = Begin_Binding(id, Yes_No_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
   Set_Mask(field, mask, "&");
+  field.Range = No_Range{};
+  End_Binding(id, field);
+}
+
+void Bind_Choice_Field(Field_ID id, std::size_t& chosen, std::vector<std::string> choices) {
+  Choice_Variable choice{&chosen, std::move(choices), {}};
+  std::size_t width = 0;
+  for (const std::string& text : choice.Texts) {
+    choice.Cells.emplace_back(Utf8_Text_To_Cp437(text));
+    width = std::max(width, choice.Cells.back().Length());
+  }
+  Field_Record& field = Begin_Binding(id, Choice_Type, std::move(choice));
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, {}, Repeat_Char(static_cast<std::uint8_t>(width), '*'));
   field.Range = No_Range{};
   End_Binding(id, field);
 }

@@ -5,10 +5,12 @@
 #include <tuple>
 #include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/form_object.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
 
+#include "field_text.h"
 #include "input_loop.h"
 
 namespace tabrino {
@@ -287,6 +289,13 @@ Field_ID Screen_Form::Add_Yes_No_Field(std::string_view name, Field_Place at, bo
   return Add_Bound(name, at, rules, [&](Field_ID id) { Bind_Yes_No_Field(id, variable, mask); });
 }
 
+Field_ID Screen_Form::Add_Choice_Field(std::string_view name, Field_Place at, std::size_t& chosen,
+                                       std::vector<std::string> choices,
+                                       std::optional<Field_Rule> rules) {
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Choice_Field(id, chosen, std::move(choices)); });
+}
+
 void Screen_Form::Set_Characters(Field_Ref field, const Character_Set& allowed,
                                  const Character_Set& refused) {
   In_Place place(*this);
@@ -387,6 +396,34 @@ void Screen_Form::Reload_Field(Field_Ref field) {
   Field_Record& record = Field_Of(id);
   record.Value_Text = Load_Field_Text(id);
   Place_Cursor(id);
+  Draw_Field(id);
+}
+
+std::optional<std::string> Screen_Form::Set_Field_Text(Field_Ref field, std::string_view text) {
+  In_Place place(*this);
+  const Field_ID id = Id_Of(field);
+  Field_Record& record = Field_Of(id);
+  const Typed_Text typed = Type_Into_Field(record, text);
+  if (!typed.Refusal.empty()) return typed.Refusal;
+  const Screen_Text before = record.Value_Text;
+  record.Value_Text = typed.Text;
+  Form.Refusal.Clear();
+  if (!Field_Text_Passes(id)) {
+    record.Value_Text = before;
+    return Cp437_Text_To_Utf8(Form.Refusal.View());
+  }
+  Store_Field(id);
+  Place_Cursor(id);
+  if (table_->All_Shown) Draw_Field(id);
+  return std::nullopt;
+}
+
+std::string Screen_Form::Field_Text(Field_Ref field) const {
+  return Shown_Field_Text(Record(field));
+}
+
+// Active when the running form's cursor is in it; the field's table is in place.
+void Screen_Form::Draw_Field(Field_ID id) {
   if (running_ && id == table_->Current_Field) {
     Draw_Field_Active(id);
   } else {

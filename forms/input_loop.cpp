@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <variant>
 
 #include <tabrino/fit.h>
 #include <tabrino/pc.h>
@@ -107,19 +109,47 @@ bool Is_Typed_Character(Key_Code key, bool typed_character) {
   return typed_character && (key >= 0x80 || key == keys::Unfit_Character);
 }
 
-bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
-  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
-  return Allows(field, key) && !refused;
+bool Is_Choice(const Field_Record& field) {
+  return field.Field_Type == Choice_Type;
+}
+
+// The choice a key picks from the one shown (none: `count`): Space and + the next, - the one
+// before, round at both ends; another key the next that starts with it, letter case aside.
+std::optional<std::size_t> Choice_For_Key(const Choice_Variable& choice, std::size_t now,
+                                          Key_Code key) {
+  const std::size_t count = choice.Cells.size();
+  if (count == 0) return std::nullopt;
+  if (key == ' ' || key == '+') return now >= count ? 0 : (now + 1) % count;
+  if (key == '-') return now >= count || now == 0 ? count - 1 : now - 1;
+  for (std::size_t step = 1; step <= count; ++step) {
+    const std::size_t next = now >= count ? step - 1 : (now + step) % count;
+    const Screen_Text& text = choice.Cells[next];
+    if (!text.Empty() && Upper_Case(text[0]) == Upper_Case(key)) return next;
+  }
+  return std::nullopt;
+}
+
+void Choose_By_Key(Field_Record& field, Key_Code key) {
+  const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable);
+  std::optional<std::size_t> next;
+  if (choice != nullptr) next = Choice_For_Key(*choice, choice->Index_Of(field.Value_Text), key);
+  if (!next) return Error_Beep();
+  field.Value_Text = choice->Cells[*next];
+  Place_Cursor(Table().Current_Field);
 }
 
 // A printable key typed into the current field; the key comes back upper-cased where the
-// mask asks for it.
+// mask asks for it. On a choice field it picks a choice.
 void Type_Key(Key_Code& key, bool typed_character) {
   Form_Table& table = Table();
   Field_Record& field = Current();
   std::uint8_t mask_char = Mask_Char_At(field, field.Cursor_X);
   if (mask_char == '!' || mask_char == '&') key = Upper_Case(key);
   if (!Passes_Character_Sets(field, key)) return;  // dropped without a sound
+  if (Is_Choice(field)) {
+    Form.First_Key_Pending = false;
+    return Choose_By_Key(field, key);
+  }
   if (!Is_Mask_Char(mask_char) || !Key_Suits_Mask(mask_char, key, typed_character)) {
     Error_Beep();
     return;
@@ -178,9 +208,9 @@ void Dispatch(Key_Code& key, bool typed_character) {
     case keys::Down:
       return Move_To_Field(Current().Down_Link);
     case keys::Backspace:
-      return Backspace_Char();
+      return Is_Choice(Current()) ? Error_Beep() : Backspace_Char();
     case keys::Del:
-      return Delete_Char();
+      return Is_Choice(Current()) ? Error_Beep() : Delete_Char();
     case keys::Left:
       return Cursor_Left();
     case keys::Right:
@@ -211,8 +241,9 @@ bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_char
   bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
                                                             : Is_Printable_Key(key);
   const std::uint8_t positions = Input_Positions_On_Screen(field);
-  return !Form.First_Key_Pending && field.Advance_When_Full && field.Cursor_Index == positions &&
-         field.Value_Text.Length() == positions && Table().Insert_Mode && printable;
+  return !Form.First_Key_Pending && field.Advance_When_Full && !Is_Choice(field) &&
+         field.Cursor_Index == positions && field.Value_Text.Length() == positions &&
+         Table().Insert_Mode && printable;
 }
 
 // The key of the step a form ended in, for the caller to read.
@@ -251,6 +282,11 @@ bool Every_Field_Passes() {
 
 bool Is_Printable_Key(Key_Code key) {
   return key >= 32 && key <= 126;
+}
+
+bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
+  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
+  return Allows(field, key) && !refused;
 }
 
 bool Is_Control_Key(Key_Code key) {

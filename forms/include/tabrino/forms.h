@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <tabrino/console.h>
 #include <tabrino/dates.h>
@@ -59,6 +61,8 @@ constexpr std::uint8_t Long_Type = 5;
 constexpr std::uint8_t Real_Type = 6;
 constexpr std::uint8_t Date_Type = 9;
 constexpr std::uint8_t Yes_No_Type = 10;
+// One of a list of texts, bound to the index of the chosen one.
+constexpr std::uint8_t Choice_Type = 11;
 
 // --- Rule flags of Set_Default_Rules and Set_Field_Options; bits 5 to 15 are ignored.
 constexpr std::uint16_t May_Be_Empty_Flag = 1;
@@ -165,10 +169,21 @@ class Text_Variable {
   void (*write_)(void*, std::string_view) = nullptr;
 };
 
+// A choice field's variable: the index of the chosen text (one past the list: none chosen),
+// and the texts in UTF-8 and as the field's cells show them.
+struct Choice_Variable {
+  std::size_t* Chosen = nullptr;
+  std::vector<std::string> Texts;
+  std::vector<Screen_Text> Cells;
+  // The index of the choice a field text shows; Cells.size() when it shows none.
+  std::size_t Index_Of(const Text& text) const;
+};
+
 // The caller's variable a field edits; which member is set follows Field_Type (a date is a
 // Day_Number, a word a 16-bit unsigned: both are std::uint16_t).
-using Bound_Variable_Ref = std::variant<std::monostate, Text_Variable, std::uint8_t*,
-                                        std::uint16_t*, std::int16_t*, std::int32_t*, Real*, bool*>;
+using Bound_Variable_Ref =
+    std::variant<std::monostate, Text_Variable, std::uint8_t*, std::uint16_t*, std::int16_t*,
+                 std::int32_t*, Real*, bool*, Choice_Variable>;
 
 // --- The range of a field: only the members of its own type.
 struct No_Range {};
@@ -302,6 +317,8 @@ struct Form_State {
   // Validate_Field shows no message and sounds no beep while this is set (a check of fields
   // the cursor is not in).
   bool Quiet_Validation = false;
+  // Why Validate_Field last refused a text: its message, or a line for a refusal it only beeps.
+  Screen_Text Refusal;
   // Called by Report_Form_Error before its written end; none by default.
   Form_Error_Handler Error_Handler = nullptr;
   // The form object whose table is in place, whose hooks the table's hooks call.
@@ -450,6 +467,11 @@ void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const T
                      Real max);
 // A yes/no field, "Y" or "N", default mask "&"; it may never be empty.
 void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask);
+
+// A choice field: the chosen text of `choices` (UTF-8, a character code page 437 lacks shown as
+// "?"), its mask as wide as the longest; Space and + step to the next choice, - to the one
+// before (round at both ends), another character to the next choice that starts with it.
+void Bind_Choice_Field(Field_ID id, std::size_t& chosen, std::vector<std::string> choices);
 
 // --- Masks, field text and display.
 bool Is_Mask_Char(std::uint8_t ch);  // "!", "#", "&", "*", "@"
