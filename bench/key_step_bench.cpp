@@ -25,6 +25,7 @@ constexpr int Keys_Before_Full = 29;
 void Key_Step_Typing(benchmark::State& state) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   machine.Push_Key(' ');
   Init_Labels();

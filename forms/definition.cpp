@@ -126,7 +126,7 @@ void Enable_Finish_Check(bool on) {
 
 void Set_Default_Rules(std::uint16_t flags) {
   Active_Form_Table();  // a table must exist
-  Default_Rule_Set& rules = Form.Default_Rules;
+  Default_Rule_Set& rules = The_Form().Default_Rules;
   rules.May_Be_Empty = Flag_Set(flags, May_Be_Empty_Flag);
   rules.Blank_When_Zero = Flag_Set(flags, Blank_When_Zero_Flag);
   rules.Right_To_Left = Flag_Set(flags, Right_To_Left_Flag);
@@ -156,13 +156,13 @@ void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID 
 void Apply_Default_Rules(Field_ID id) {
   Check_Field_ID(id);
   Field_Record& field = Field_Of(id);
-  const Default_Rule_Set& rules = Form.Default_Rules;
+  const Default_Rule_Set& rules = The_Form().Default_Rules;
   field.May_Be_Empty = field.Field_Type != Yes_No_Type && rules.May_Be_Empty;
   field.Blank_When_Zero = rules.Blank_When_Zero;
   field.Right_To_Left = rules.Right_To_Left;
   field.Erase_On_First_Key = rules.Erase_On_First_Key;
-  field.Allowed_Chars = Form.Default_Allowed;
-  field.Refused_Chars = Form.Default_Refused;
+  field.Allowed_Chars = The_Form().Default_Allowed;
+  field.Refused_Chars = The_Form().Default_Refused;
   field.Advance_When_Full = rules.Advance_When_Full;
   Place_Cursor(id);
   field.Rules_Applied = true;

@@ -35,8 +35,8 @@ Variable* Bound(const Field_Record& field) {
 
 // A quiet check shows nothing and answers as a key other than Esc would: refused as typed.
 Key_Code Show_Message(const Text& text) {
-  Form.Refusal = text;
-  if (Form.Quiet_Validation) return 0;
+  The_Form().Refusal = text;
+  if (The_Form().Quiet_Validation) return 0;
   Error_Beep();
   Hide_Cursor();
   const Form_Table* table = Find_Form_Table();
@@ -59,8 +59,8 @@ void Refuse_After(Field_ID id, Field_Record& field, Key_Code key, std::uint8_t& 
 
 void Refuse_With_Beep(std::uint8_t& status, const char* why) {
   status = Refused;
-  Form.Refusal = why;
-  if (!Form.Quiet_Validation) Error_Beep();
+  The_Form().Refusal = why;
+  if (!The_Form().Quiet_Validation) Error_Beep();
 }
 
 constexpr const char* Required_Line = "A value is required";
@@ -194,12 +194,12 @@ void Error_Beep() {
   // In a burst (a paste, a key held down) the first refusal sounds, without the wait, and the
   // others are silent, so that the keys after them are not held up.
   std::uint32_t burst = machine.Burst_Number();
-  if (Form.Beeped_Burst == burst) return;
+  if (The_Form().Beeped_Burst == burst) return;
   bool more_waiting = machine.Input_Waiting();
   machine.Tone_On(Beep_Hertz);
   if (!more_waiting) machine.Wait_Ms(Beep_Ms);
   machine.Tone_Off();
-  if (more_waiting) Form.Beeped_Burst = burst;
+  if (more_waiting) The_Form().Beeped_Burst = burst;
 }
 
 Key_Code Invalid_Number_Message() {
@@ -325,10 +325,10 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
 }
 
 bool Field_Text_Passes(Field_ID id) {
-  const bool was_quiet = std::exchange(Form.Quiet_Validation, true);
+  const bool was_quiet = std::exchange(The_Form().Quiet_Validation, true);
   std::uint8_t status = Accepted;
   Validate_Field(id, status);
-  Form.Quiet_Validation = was_quiet;
+  The_Form().Quiet_Validation = was_quiet;
   return status == Accepted;
 }
 

@@ -184,6 +184,7 @@ TEST(Label_Form_Property, RandomKeyStreamsKeepEveryRule) {
     Checking_Machine machine;
     checking = &machine;
     Console console(machine);
+    Form_Context engine;
     machine.Push_Key(' ');  // the start-up box
     // The first labels of a run are few, so the printing a stream asks for stays quick.
     machine.Push_Text("\r\r\r");

@@ -325,9 +325,42 @@ struct Form_State {
   Screen_Form* Form_Object = nullptr;
 };
 
-// The engine-wide state, one for the whole program: the tables, the defaults for new fields
-// and the run of the input loop. No file of the engine keeps state of its own beside it.
-extern Form_State Form;
+// The engine's state in a session: the tables, the defaults for new fields and the run of the
+// input loop. A Form_Context owns it; the engine's operations act on the one in use, which
+// The_Form() reaches. No file of the engine keeps state of its own beside it.
+namespace form_detail {
+extern Form_State* in_use;
+[[noreturn]] void No_Form_In_Use();
+}  // namespace form_detail
+inline Form_State& The_Form() {
+  if (form_detail::in_use == nullptr) form_detail::No_Form_In_Use();
+  return *form_detail::in_use;
+}
+
+// The engine's state of one session. The engine's operations act on the context in use, the
+// newest one alive; a context starts from nothing (no table, the default rules), whatever
+// contexts came before it, and its end puts back the one in use when it came, so contexts nest
+// and follow one another and nobody restores anything. A Form_Session and a Test_Driver each
+// hold one.
+class Form_Context {
+ public:
+  Form_Context();
+  ~Form_Context();
+  Form_Context(const Form_Context&) = delete;
+  Form_Context& operator=(const Form_Context&) = delete;
+
+  // Whether the engine's operations act on this context now.
+  bool In_Use() const;
+
+ private:
+  std::unique_ptr<Form_State> state_;
+  Form_State* previous_state_;
+  Form_Context* previous_;
+};
+
+// The key of the last key step that ran to its end (Form_State::Last_Key): how the last
+// Run_Form ended.
+Key_Code Form_Last_Key();
 
 // --- Reaching the records. Active_Form_Table and Field_Of are for code that has already
 // checked (a table exists; the ID is 0 to Field_Count of a table with fields); Find_Field
@@ -347,8 +380,9 @@ void Start_Up_Form_Engine();
 // A forms program's run on one machine: the terminal back end (Open_Terminal_Machine) or, in a
 // test, a Virtual_Machine. Made, it puts a console of its own on the machine (console.h: the
 // display, the windows and the key hooks start from nothing, and the machine is installed) and
-// starts the engine (Start_Up_Form_Engine); destroyed, it forgets the engine's records (they
-// refer to the caller's variables), puts back the console and the machine in use before it, and
+// a form context of its own (no table), and starts the engine (Start_Up_Form_Engine);
+// destroyed, it ends its context with the engine's records (they refer to the caller's
+// variables), puts back the console, the context and the machine in use before it, and
 // destroys its machine, which gives a terminal its modes back.
 // End ends the program as the label program does: the last screen stays, the terminal is given
 // back and the process exits with the code.
@@ -367,6 +401,7 @@ class Form_Session {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Console> console_;
+  std::unique_ptr<Form_Context> form_;
 };
 // Makes the engine's one table; a count other than 1 is error 13.
 void Create_Tables(std::uint8_t count);
@@ -522,7 +557,7 @@ bool Field_Text_Passes(Field_ID id);
 
 // --- The input loop.
 // Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
-// it; Form.Last_Key then tells which (0 after a typed character from 128 up).
+// it; Form_Last_Key() then tells which (0 after a typed character from 128 up).
 void Run_Form(Field_ID start_field);
 // Empties the field and stores the empty value at once (Alt-D).
 void Clear_Field(Field_ID id);
