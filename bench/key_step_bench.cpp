@@ -13,6 +13,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "forms/input_loop.h"
 
 using namespace tabrino;

@@ -9,6 +9,7 @@
 #include <tabrino/virtual_machine.h>
 
 #include "examples/loan/loan_form.h"
+#include "forms/form_state.h"
 
 using namespace tabrino;
 

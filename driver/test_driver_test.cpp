@@ -15,6 +15,8 @@
 #include <tabrino/test_driver.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
+
 using namespace tabrino;
 
 namespace {

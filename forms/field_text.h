@@ -8,6 +8,8 @@
 
 #include <tabrino/forms.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
 // The field text that typing `text` would leave, or why typing could not leave it.

@@ -11,6 +11,8 @@
 #include <tabrino/test_driver.h>
 #include <tabrino/virtual_machine.h>
 
+#include "forms/form_state.h"
+
 namespace tabrino {
 namespace {
 

@@ -11,6 +11,7 @@
 #include <tabrino/screen.h>
 
 #include "field_text.h"
+#include "form_state.h"
 #include "input_loop.h"
 
 namespace tabrino {

@@ -6,6 +6,8 @@
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
 // --- Key classes.

@@ -4,11 +4,14 @@
 #include <memory>
 #include <utility>
 
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
+
+#include "form_state.h"
 
 namespace tabrino {
 

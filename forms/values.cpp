@@ -6,6 +6,8 @@
 #include <tabrino/pc.h>
 #include <tabrino/windows.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
 namespace {

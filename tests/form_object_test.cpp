@@ -16,6 +16,8 @@
 #include <tabrino/test_driver.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
+
 namespace tabrino {
 namespace {
 

@@ -15,6 +15,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/console_fixture.h"
 #include "tests/screen_helpers.h"
 

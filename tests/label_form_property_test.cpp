@@ -18,6 +18,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "label_oracle.h"
 
 using namespace tabrino;

@@ -15,6 +15,7 @@
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
+#include "forms/form_state.h"
 #include "label_oracle.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"

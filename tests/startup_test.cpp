@@ -12,6 +12,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
 

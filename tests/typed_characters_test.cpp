@@ -17,6 +17,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "forms/input_loop.h"
 #include "label_oracle.h"
 #include "terminal/key_decoder.h"

@@ -11,6 +11,7 @@
 #include <tabrino/keys.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/label_oracle.h"
 
 using namespace tabrino;
