@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/mouse_reports.h"
+#include "terminal/pointer_model_test_reports.h"
 
 using namespace tabrino;
 

@@ -11,7 +11,7 @@
 #include <tabrino/keys.h>
 #include <tabrino/windows.h>
 
-#include "tests/label_oracle.h"
+#include "app/label_test_oracle.h"
 
 using namespace tabrino;
 

@@ -6,7 +6,7 @@
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/pictures.h>
 
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 using namespace tabrino;
 

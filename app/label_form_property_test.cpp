@@ -18,7 +18,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
-#include "label_oracle.h"
+#include "app/label_test_oracle.h"
 
 using namespace tabrino;
 

@@ -7,7 +7,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
-#include "tests/console_fixture.h"
+#include "forms/form_test_driver.h"
 
 using namespace tabrino;
 

@@ -15,8 +15,8 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
-#include "tests/console_fixture.h"
-#include "tests/screen_helpers.h"
+#include "forms/form_test_driver.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 

@@ -17,11 +17,11 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "app/label_test_oracle.h"
+#include "app/program_test_run.h"
+#include "forms/form_test_driver.h"
 #include "forms/input_loop.h"
-#include "label_oracle.h"
 #include "terminal/key_decoder.h"
-#include "tests/console_fixture.h"
-#include "tests/program_run.h"
 
 using namespace tabrino;
 

@@ -9,8 +9,8 @@
 #include <tabrino/forms.h>
 #include <tabrino/virtual_machine.h>
 
+#include "forms/form_test_driver.h"
 #include "forms/input_loop.h"
-#include "tests/console_fixture.h"
 
 using namespace tabrino;
 

@@ -5,7 +5,7 @@
 #include <tabrino/virtual_machine.h>
 
 #include "terminal/pointer_model.h"
-#include "tests/mouse_reports.h"
+#include "terminal/pointer_model_test_reports.h"
 
 using namespace tabrino;
 

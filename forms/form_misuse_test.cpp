@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 namespace {
 

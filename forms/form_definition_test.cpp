@@ -5,7 +5,7 @@
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
 
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 using namespace tabrino;
 

@@ -15,9 +15,9 @@
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
-#include "label_oracle.h"
-#include "tests/program_run.h"
-#include "tests/screen_helpers.h"
+#include "app/label_test_oracle.h"
+#include "app/program_test_run.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 

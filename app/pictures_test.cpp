@@ -215,8 +215,7 @@ class Screen_Model {
 class Picture_Source {
  public:
   explicit Picture_Source(const std::string& name) {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "app/pictures" / name;
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "pictures" / name;
     std::ifstream input(path);
     if (!input) {
       ADD_FAILURE() << "cannot read " << path;

@@ -12,8 +12,8 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
-#include "tests/program_run.h"
-#include "tests/screen_helpers.h"
+#include "app/program_test_run.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 
