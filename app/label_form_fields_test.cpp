@@ -48,12 +48,12 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
 
   const Form_Table& table = Active_Form_Table();
   EXPECT_EQ(table.Field_Count, 9);
-  EXPECT_EQ(table.Active_Fg, 15);
-  EXPECT_EQ(table.Active_Bg, 4);
-  EXPECT_EQ(table.Inactive_Fg, 11);
-  EXPECT_EQ(table.Inactive_Bg, 1);
-  EXPECT_EQ(table.Message_Fg, 15);
-  EXPECT_EQ(table.Message_Bg, 4);
+  Expect_Colours(table, {.Active_Fg = 15,
+                         .Active_Bg = 4,
+                         .Inactive_Fg = 11,
+                         .Inactive_Bg = 1,
+                         .Message_Fg = 15,
+                         .Message_Bg = 4});
   EXPECT_TRUE(table.Esc_Exit_Enabled);
   EXPECT_TRUE(table.Error_Beep_Enabled);
   EXPECT_EQ(table.Finish_Key, 196);

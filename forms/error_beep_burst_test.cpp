@@ -29,15 +29,8 @@ std::vector<Sound_Event> operator+(std::vector<Sound_Event> first,
   return first;
 }
 
-class Error_Beep_Burst : public ::testing::Test {
+class Error_Beep_Burst : public Key_Step_Test<Driver_Machine> {
  protected:
-  void SetUp() override {
-    Init_Console_On(console, machine);
-    Init_Form_Engine();
-  }
-  void TearDown() override {
-    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
-  }
   void One_Field(const char* mask, bool number, std::int16_t max = 9999) {
     Create_Fields(1);
     Add_Field(1, 1, 1, 1, 1, 10, 5);
@@ -56,8 +49,6 @@ class Error_Beep_Burst : public ::testing::Test {
   }
   std::string Value() { return Field_Of(1).Value_Text.Str(); }
 
-  Driver_Machine machine;
-  Console_Driver console;
   std::int16_t value = 0;
   Short_String<30> text;
 };

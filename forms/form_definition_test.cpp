@@ -320,12 +320,12 @@ TEST_F(Field_Definition, TableSettings) {
   static auto hook = [](Field_ID&, Refresh_Code&) {};
   Set_Enter_Hook(hook);
   const Form_Table& table = Active_Form_Table();
-  EXPECT_EQ(table.Active_Fg, 1);
-  EXPECT_EQ(table.Active_Bg, 2);
-  EXPECT_EQ(table.Inactive_Fg, 3);
-  EXPECT_EQ(table.Inactive_Bg, 4);
-  EXPECT_EQ(table.Message_Fg, 5);
-  EXPECT_EQ(table.Message_Bg, 6);
+  Expect_Colours(table, {.Active_Fg = 1,
+                         .Active_Bg = 2,
+                         .Inactive_Fg = 3,
+                         .Inactive_Bg = 4,
+                         .Message_Fg = 5,
+                         .Message_Bg = 6});
   EXPECT_FALSE(table.Esc_Exit_Enabled);
   EXPECT_FALSE(table.Error_Beep_Enabled);
   EXPECT_EQ(table.Enter_Hook, static_cast<Field_Hook>(hook));

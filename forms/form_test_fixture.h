@@ -56,3 +56,16 @@ class Form_Engine : public ::testing::Test {
   Driver_Machine machine;
   Console_Driver driver;
 };
+
+// A table's six colours: the current field's, the other fields' and the messages'.
+struct Table_Colours {
+  std::uint8_t Active_Fg, Active_Bg, Inactive_Fg, Inactive_Bg, Message_Fg, Message_Bg;
+};
+inline void Expect_Colours(const Form_Table& table, const Table_Colours& want) {
+  EXPECT_EQ(table.Active_Fg, want.Active_Fg);
+  EXPECT_EQ(table.Active_Bg, want.Active_Bg);
+  EXPECT_EQ(table.Inactive_Fg, want.Inactive_Fg);
+  EXPECT_EQ(table.Inactive_Bg, want.Inactive_Bg);
+  EXPECT_EQ(table.Message_Fg, want.Message_Fg);
+  EXPECT_EQ(table.Message_Bg, want.Message_Bg);
+}

@@ -26,14 +26,10 @@ constexpr std::uint8_t Field_X = 10;
 constexpr std::uint8_t Field_Y = 5;
 constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
 
-class Input_Loop : public ::testing::Test {
+class Input_Loop : public Key_Step_Test<Watching_Machine> {
  protected:
-  void SetUp() override {
-    Init_Console_On(console, machine);
-    Init_Form_Engine();
-  }
   void TearDown() override {
-    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
+    Key_Step_Test::TearDown();
     Form.Default_Rules = Default_Rule_Set{};
   }
 
@@ -80,8 +76,6 @@ class Input_Loop : public ::testing::Test {
     return {c.Column + 1, c.Row + 1};
   }
 
-  Watching_Machine machine;
-  Console_Driver console;
   std::int16_t number = 0;
   std::int16_t second = 0;
   Short_String<30> text;
