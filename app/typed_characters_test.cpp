@@ -442,7 +442,7 @@ TEST_F(Typed_On_Label_Form, CharactersWithKeyCodesAreTypedIntoTheTextLine) {
   Run_Until_Waiting();
   EXPECT_EQ(Hex(Label_Settings.Text_Line[0].Str()), Hex(typed));
   EXPECT_EQ(Hex(Chars(11, 24, 8)), Hex(typed));
-  EXPECT_EQ(Active_Form_Table().Current_Field, 7);
+  EXPECT_EQ(Field_At_Cursor(machine), 7);
   EXPECT_EQ(Label_Settings.End_Num, 9999) << "nothing erased";
   EXPECT_EQ(machine.Printed(), "");
   EXPECT_TRUE(machine.Sounds().empty());

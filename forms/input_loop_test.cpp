@@ -75,6 +75,13 @@ class Input_Loop : public Key_Step_Test<Watching_Machine> {
     pc::Cursor_State c = machine.Cursor();
     return {c.Column + 1, c.Row + 1};
   }
+  // The field a user sees as current: the cursor's row, drawn in the active colours. The forms
+  // here hold one field a row from Field_Y down; 0 where the cursor is in none of them.
+  Field_ID Current_On_Screen() const {
+    const int row = Cursor().second;
+    const bool active = machine.Cell_At(Field_X, row).Attr == Make_Attribute(15, 1);
+    return active && row >= Field_Y ? static_cast<Field_ID>(row - Field_Y + 1) : 0;
+  }
 
   std::int16_t number = 0;
   std::int16_t second = 0;
@@ -385,7 +392,7 @@ TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
     machine.Clear_Sounds();
     Key_Step();
     EXPECT_EQ(Beeps(), c.Beeps);
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     EXPECT_EQ(number, c.Stored);
     Dispose_fields();
   }
@@ -403,7 +410,7 @@ TEST_F(Input_Loop, EscAfterARefusedAdvanceShowsTheTextPutBack) {
   machine.Push_Key(keys::Esc);  // closes the message: the text goes back to "7"
   Steps(3);
   EXPECT_EQ(machine.Keys_Left(), 0U);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(Value(2), "7");
   EXPECT_EQ(Shown(2), "7   ");
   EXPECT_EQ(second, 7);
@@ -417,7 +424,7 @@ TEST_F(Input_Loop, NoAdvanceInOverwriteMode) {
   machine.Push_Text("567");
   Enter_Form(1);
   Steps(3);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(Value(), "1237");
 }
 
@@ -438,7 +445,7 @@ TEST_F(Input_Loop, RefusedAndFilteredKeys) {
   EXPECT_EQ(Form.Last_Key, '7') << "a key stopped by the filter leaves Last_Key";
   EXPECT_EQ(Value(1), "7");
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(Form.Last_Key, keys::Enter);
 }
 
@@ -508,7 +515,7 @@ TEST_F(Input_Loop, MovementKeysFollowTheLinks) {
     }
     Enter_Form(c.From);
     Key_Step();
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.To);
+    EXPECT_EQ(Current_On_Screen(), c.To);
     const Field_Record& to = Field(c.To);
     EXPECT_EQ(Cursor(), std::make_pair(int{to.Cursor_X}, int{to.Y}));
     EXPECT_EQ(machine.Cell_At(Field_X, to.Y).Attr, Make_Attribute(15, 1)) << "active colours";
@@ -527,12 +534,12 @@ TEST_F(Input_Loop, LeavingStoresTheFieldAndARefusedTextKeepsTheCursor) {
   Enter_Form(1);
   Steps(3);
   EXPECT_EQ(number, 42);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   Steps(4);
   ASSERT_FALSE(machine.Screens.empty());
   EXPECT_EQ(Screen_Row(machine.Screens.back(), 11),
             Message_Screen_Row(" Valid range: 0 to 100 - Press any key & correct. "));
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(Value(2), "500") << "a key other than Esc keeps the text";
   EXPECT_EQ(second, 0);
 }
@@ -563,7 +570,7 @@ TEST_F(Input_Loop, EscAtTheMessagePutsTheVariableBack) {
   EXPECT_EQ(Value(2), "7");
   EXPECT_EQ(Field(2).Cursor_X, Field_X + 1);
   EXPECT_EQ(Shown(2), "7   ");
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
 }
 
 TEST_F(Input_Loop, HowTheFormEnds) {
@@ -637,7 +644,7 @@ TEST_F(Input_Loop, MouseButtonsAreEscAndTab) {
   machine.Push_Mouse_Cell(39, 12, 0);
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(Form.Last_Key, keys::Left_Button);
   Key_Step();
   EXPECT_TRUE(Form_Done());
@@ -654,9 +661,9 @@ TEST_F(Input_Loop, PointerMovementMovesBetweenFields) {
   machine.Push_Mouse_Cell(39, 12);
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
 }
 
 // --- Alt-D, Alt-E and Ins.
@@ -710,12 +717,12 @@ TEST_F(Input_Loop, AltEAsksOnRow24AndErasesOnlyAfterYes) {
     if (answer == 'n') {
       EXPECT_EQ(number, 11);
       EXPECT_EQ(text, "abc");
-      EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+      EXPECT_EQ(Current_On_Screen(), 2);
     } else {
       EXPECT_EQ(number, 0);
       EXPECT_EQ(second, 0);
       EXPECT_TRUE(text.Empty());
-      EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+      EXPECT_EQ(Current_On_Screen(), 1);
       EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
       EXPECT_EQ(machine.Cell_At(Field_X, 5).Attr, Make_Attribute(15, 1));
       EXPECT_EQ(machine.Cell_At(Field_X, 6).Attr, Make_Attribute(1, 7));
@@ -783,7 +790,7 @@ TEST_F(Input_Loop, EnterHookMayNameAnotherFieldButNoneOutsideTheTable) {
     machine.Push_Text("\r");
     Enter_Form(1);
     Key_Step();
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     const Field_Record& f = Field(c.Ends_In);
     EXPECT_EQ(Cursor(), std::make_pair(int{f.Cursor_X}, int{f.Y}));
     Dispose_fields();
@@ -815,7 +822,7 @@ TEST_F(Input_Loop, LeaveHookResults) {
     Steps(2);
     EXPECT_EQ(hook_calls, 1);
     EXPECT_EQ(number, 5) << "stored before the hook";
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     EXPECT_FALSE(Form_Done());
     Dispose_fields();
   }
@@ -831,14 +838,14 @@ TEST_F(Input_Loop, KeyHookMayChangeTheKeyAndTheField) {
   machine.Push_Text("x");
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(Value(3), "7");
   EXPECT_EQ(Form.Last_Key, '7');
   // A field above the table's count is ignored.
   hook_field = 200;
   machine.Push_Text("x");
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(Value(3), "77");
   // A key of 0 does nothing and is no error.
   key_hook_key = 0;
@@ -908,7 +915,7 @@ TEST_F(Input_Loop, StartFieldOutsideTheTableStartsInFieldOne) {
   hook_refresh = 0;
   Set_Enter_Hook(Enter_Redirect);
   Enter_Form(7);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(hook_calls, 1);
   EXPECT_TRUE(Active_Form_Table().All_Shown);
   EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
@@ -997,7 +1004,7 @@ TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
   Enter_Form(1);
   // A target above the field count keeps the current field, after validating and storing it.
   Move_To_Field(9);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(Cursor(), std::make_pair(Field_X + 2, 5));
   // Clearing a field the table does not hold does nothing.
   Clear_Field(0);
