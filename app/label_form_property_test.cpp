@@ -20,7 +20,6 @@
 
 #include "app/label_test_oracle.h"
 #include "forms/form_state.h"
-#include "app/label_test_oracle.h"
 
 using namespace tabrino;
 

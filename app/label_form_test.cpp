@@ -19,7 +19,6 @@
 #include "app/program_test_run.h"
 #include "forms/form_state.h"
 #include "forms/form_test_screen.h"
-#include "app/label_test_oracle.h"
 
 using namespace tabrino;
 
