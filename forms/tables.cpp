@@ -58,8 +58,7 @@ void Reset_Field(Field_Record& field, Field_ID id) {
   field.Message_Text.Clear();
   field.Message_X = 81;
   field.Message_Y = 0;
-  field.Field_Type = 0;
-  field.Bound_Variable = std::monostate{};
+  field.Type = std::monostate{};
   field.Input_Positions = 0;
   field.Value_Text.Clear();
   field.Mask.Clear();

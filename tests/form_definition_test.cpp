@@ -15,7 +15,7 @@ namespace {
 using Field_Definition = Form_Engine;
 
 Int_Range Int_Range_Of(const Field_Record& field) {
-  return std::get<Int_Range>(field.Range);
+  return std::get<Int_Record>(field.Type).Range;
 }
 
 TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
@@ -40,7 +40,7 @@ TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
   for (Byte_Case c : {Byte_Case{0, 0, 0, 255}, Byte_Case{10, 5, 10, 255}, Byte_Case{0, 50, 0, 50},
                       Byte_Case{7, 7, 7, 7}, Byte_Case{3, 0, 3, 255}}) {
     Bind_Byte_Field(1, byte, "##", c.Min, c.Max);
-    const Byte_Range range = std::get<Byte_Range>(Field_Of(1).Range);
+    const Byte_Range range = std::get<Byte_Record>(Field_Of(1).Type).Range;
     EXPECT_EQ(range.Byte_Min, c.Expected_Min);
     EXPECT_EQ(range.Byte_Max, c.Expected_Max);
   }
@@ -71,8 +71,8 @@ TEST_F(Field_Definition, DateRangeFormatAndDefaultMasks) {
     SCOPED_TRACE("format " + std::to_string(c.Format) + " mask " + c.Mask);
     Bind_Date_Field(1, day, c.Format, Text(c.Mask), c.Min, c.Max);
     const Field_Record& field = Field_Of(1);
-    const Date_Range range = std::get<Date_Range>(field.Range);
-    EXPECT_EQ(field.Field_Type, Date_Type);
+    const Date_Range range = std::get<Date_Record>(field.Type).Range;
+    EXPECT_EQ(field.Field_Type(), Date_Type);
     EXPECT_EQ(range.Date_Format, c.Format);
     EXPECT_EQ(range.Date_Min, c.Min);
     EXPECT_EQ(range.Date_Max, c.Expected_Max);
@@ -185,7 +185,7 @@ TEST_F(Field_Definition, TheDefaultRulesReachFieldsAtTheirFirstBinding) {
   EXPECT_TRUE(first.May_Be_Empty);
   EXPECT_TRUE(first.Blank_When_Zero);
   EXPECT_FALSE(first.Erase_On_First_Key);
-  EXPECT_EQ(std::get<std::int16_t*>(first.Bound_Variable), &c) << "the last binding counts";
+  EXPECT_EQ(std::get<Int_Record>(first.Type).Variable, &c) << "the last binding counts";
   EXPECT_EQ(first.Mask, "###");
   EXPECT_TRUE(first.Value_Text.Empty()) << "0 shows blank";
 
@@ -212,7 +212,7 @@ TEST_F(Field_Definition, TheDefaultRulesReachFieldsAtTheirFirstBinding) {
 TEST_F(Field_Definition, AYesNoFieldIsNeverMayBeEmpty) {
   Create_Fields(1);
   Field_Record& field = Field_Of(1);
-  field.Field_Type = Yes_No_Type;
+  field.Type = Yes_No_Record{};
   Apply_Default_Rules(1);
   EXPECT_FALSE(field.May_Be_Empty);
   EXPECT_TRUE(field.Blank_When_Zero);
@@ -277,8 +277,7 @@ TEST_F(Field_Definition, FieldOptionsOfRealFieldsFollowTheirDecimals) {
   Real value = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("decimals " + std::to_string(c.Decimals) + " flags " + std::to_string(c.Flags));
-    field.Field_Type = Real_Type;
-    field.Bound_Variable = &value;
+    field.Type = Real_Record{&value, {}};
     field.Decimals = c.Decimals;
     Set_Field_Options(1, c.Flags, No_Restriction, c.Refused);
     EXPECT_EQ(field.Right_To_Left, c.Right_To_Left);
@@ -377,7 +376,7 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     SCOPED_TRACE("field " + std::to_string(id));
     const Expected& e = fields[id - 1];
     const Field_Record& f = Field_Of(id);
-    EXPECT_EQ(f.Field_Type, e.Type);
+    EXPECT_EQ(f.Field_Type(), e.Type);
     EXPECT_EQ(f.Mask.Str(), e.Mask);
     EXPECT_EQ(f.Input_Positions, e.Positions);
     EXPECT_EQ(f.X, e.X);
@@ -397,14 +396,14 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     EXPECT_EQ(f.Refused_Chars, e.Type == Byte_Type ? Decimal_Point_Set : No_Restriction);
     EXPECT_EQ(f.Message_X, 81) << "no field has a message";
   }
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(1).Bound_Variable).Read(), "ab-7");
-  EXPECT_EQ(std::get<Day_Number*>(Field_Of(2).Bound_Variable), &s.Date);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(3).Bound_Variable), &s.Start_Num);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(4).Bound_Variable), &s.End_Num);
-  EXPECT_EQ(std::get<std::uint8_t*>(Field_Of(5).Bound_Variable), &s.Column);
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(8).Bound_Variable).Read(), "third");
+  EXPECT_EQ(std::get<Text_Record>(Field_Of(1).Type).Variable.Read(), "ab-7");
+  EXPECT_EQ(std::get<Date_Record>(Field_Of(2).Type).Variable, &s.Date);
+  EXPECT_EQ(std::get<Int_Record>(Field_Of(3).Type).Variable, &s.Start_Num);
+  EXPECT_EQ(std::get<Int_Record>(Field_Of(4).Type).Variable, &s.End_Num);
+  EXPECT_EQ(std::get<Byte_Record>(Field_Of(5).Type).Variable, &s.Column);
+  EXPECT_EQ(std::get<Text_Record>(Field_Of(8).Type).Variable.Read(), "third");
 
-  const Date_Range date = std::get<Date_Range>(Field_Of(2).Range);
+  const Date_Range date = std::get<Date_Record>(Field_Of(2).Type).Range;
   EXPECT_EQ(date.Date_Format, 1);
   EXPECT_EQ(date.Date_Min, 0);
   EXPECT_EQ(date.Date_Max, 65535) << "a highest value of 0 is none";
@@ -412,11 +411,11 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Min, 0);
     EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Max, 9999);
   }
-  const Byte_Range column = std::get<Byte_Range>(Field_Of(5).Range);
+  const Byte_Range column = std::get<Byte_Record>(Field_Of(5).Type).Range;
   EXPECT_EQ(column.Byte_Min, 0);
   EXPECT_EQ(column.Byte_Max, 50);
   for (Field_ID id = 6; id <= 9; ++id) {
-    EXPECT_TRUE(std::holds_alternative<No_Range>(Field_Of(id).Range));
+    EXPECT_TRUE(std::holds_alternative<Text_Record>(Field_Of(id).Type)) << "text: no range";
   }
 
   // The texts the fields hold for the values of the record.
