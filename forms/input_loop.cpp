@@ -110,7 +110,7 @@ bool Is_Typed_Character(Key_Code key, bool typed_character) {
 }
 
 bool Is_Choice(const Field_Record& field) {
-  return field.Field_Type() == Choice_Type;
+  return std::holds_alternative<Choice_Record>(field.Type);
 }
 
 // The choice a key picks from the one shown (none: `count`): Space and + the next, - the one
@@ -158,7 +158,7 @@ void Type_Key(Key_Code& key, bool typed_character) {
     if (field.Erase_On_First_Key) Clear_Field(table.Current_Field);
     The_Form().First_Key_Pending = false;
   }
-  if (table.Insert_Mode && field.Field_Type() != Yes_No_Type) {
+  if (table.Insert_Mode && !std::holds_alternative<Yes_No_Record>(field.Type)) {
     Insert_Char(key);
   } else {
     Overwrite_Char(key);
