@@ -36,10 +36,9 @@ const void* Variable_Of(const Field_Record& field) {
   return std::visit(
       [](const auto& type) -> const void* {
         using Type = std::decay_t<decltype(type)>;
-        if constexpr (std::is_same_v<Type, std::monostate>) {
+        // None unbound; a text's is reached through its Text_Variable.
+        if constexpr (std::is_same_v<Type, std::monostate> || std::is_same_v<Type, Text_Record>) {
           return nullptr;
-        } else if constexpr (std::is_same_v<Type, Text_Record>) {
-          return nullptr;  // reached through Text_Variable
         } else if constexpr (std::is_same_v<Type, Choice_Record>) {
           return type.Chosen;
         } else {
