@@ -2,6 +2,7 @@
 #include <optional>
 #include <string_view>
 
+#include <tabrino/cp437.h>
 #include <tabrino/dates.h>
 #include <tabrino/number_text.h>
 #include <tabrino/pc.h>
@@ -29,10 +30,6 @@ constexpr Format_Layout Layouts[] = {
 // Formats outside 1 to 6 have no layout; they read as no date and write as the empty text.
 const Format_Layout* Layout_Of(Date_Format format) {
   return format >= 1 && format <= 6 ? &Layouts[format - 1] : nullptr;
-}
-
-bool Is_Digit(char ch) {
-  return ch >= '0' && ch <= '9';
 }
 
 // The n-th digit of the text, or its last character when it has fewer digits (code 0 when
