@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <tabrino/cp437.h>
@@ -206,6 +208,14 @@ Text Keep_Digits(const Text& text) {
 Text Date_Format_Name(Date_Format format) {
   const Format_Layout* layout = Layout_Of(format);
   return layout == nullptr ? Text{} : Text{layout->Name};
+}
+
+Text Date_Mask(Date_Layout layout) {
+  const Format_Layout* found = Layout_Of(Date_Format_Of(layout));
+  if (found == nullptr) return {};
+  std::string mask = found->Blank_Text;
+  std::replace(mask.begin(), mask.end(), ' ', '#');
+  return Text(mask);
 }
 
 std::optional<Calendar_Date> Day_To_Calendar_Date(Day_Number day) {

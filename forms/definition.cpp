@@ -14,24 +14,6 @@ bool Flag_Set(std::uint16_t flags, std::uint16_t flag) {
   return (flags & flag) != 0;
 }
 
-// The default mask of a date field, or nullptr when the format has none.
-const char* Default_Date_Mask(Date_Format format) {
-  switch (format) {
-    case 1:
-    case 5:
-      return "##/##/##";
-    case 2:
-    case 6:
-      return "##/##/####";
-    case 3:
-      return "##/##";
-    case 4:
-      return "##/####";
-    default:
-      return nullptr;
-  }
-}
-
 // A real's text carries at most 12 significant digits and at most 11 decimals.
 constexpr std::uint8_t Real_Digits = 12;
 constexpr std::uint8_t Most_Real_Decimals = 11;
@@ -230,7 +212,9 @@ void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, cons
   } else {
     field.Value_Text = Keep_Digits(Day_To_Date_Text(variable, format));
   }
-  Set_Mask(field, mask, Default_Date_Mask(format));
+  // A format without a layout has no default mask: an empty mask keeps the previous one.
+  const std::optional<Date_Layout> layout = Date_Layout_Of(format);
+  Set_Mask(field, mask, layout ? Date_Mask(*layout) : Text(field.Mask));
   Date_Range range;
   range.Date_Max = max != 0 && max >= min ? max : 65535;
   range.Date_Min = min;
