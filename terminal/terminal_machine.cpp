@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 namespace restore = terminal_restore;
 
 constexpr int Input_Fd = STDIN_FILENO;
-constexpr int Output_Fd = STDOUT_FILENO;
 // How long a key-available test asked again at once waits for input before it answers no:
 // short enough for a prompt answer, long enough that a loop of such tests (a key wait with an
 // idle procedure to call) sleeps nearly all the time. The first test after a key or a sleep

@@ -22,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace restore = terminal_restore;
 
-constexpr int Output_Fd = STDOUT_FILENO;
 // Once a Ctrl-Break has come, how long writes may wait for a terminal that reads nothing
 // before what it has not taken is thrown away: short, as the program must end at once.
 constexpr auto Stalled_Write_Wait = 80ms;

@@ -5,6 +5,7 @@
 // after a resize, a continue or a refused write.
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,8 @@
 namespace tabrino {
 inline namespace pc {
 
+// The terminal's output, which the writes below go to.
+constexpr int Output_Fd = STDOUT_FILENO;
 // Writes to standard output. False when the terminal refused some of the bytes. A terminal that
 // takes no bytes for a while (output stopped, a terminal that reads nothing) is waited for, but
 // not past a Ctrl-Break, typed or from outside.
