@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <tabrino/cp437.h>
+#include <tabrino/unicode.h>
 
 namespace tabrino {
 
@@ -48,21 +49,21 @@ Look Mono_Look(std::uint8_t attribute) {
 struct Block {
   int Left, Top, Width, Height;  // in tenths of the cell: full block 0, 0, 10, 10
 };
-bool Block_Of(std::uint8_t ch, Block& block) {
+bool Block_Of(char32_t ch, Block& block) {
   switch (ch) {
-    case 0xDB:
+    case U'\u2588':
       block = {0, 0, 10, 10};
       return true;
-    case 0xDC:
+    case U'\u2584':
       block = {0, 5, 10, 5};
       return true;
-    case 0xDD:
+    case U'\u258C':
       block = {0, 0, 5, 10};
       return true;
-    case 0xDE:
+    case U'\u2590':
       block = {5, 0, 5, 10};
       return true;
-    case 0xDF:
+    case U'\u2580':
       block = {0, 0, 10, 5};
       return true;
     default:
@@ -70,8 +71,8 @@ bool Block_Of(std::uint8_t ch, Block& block) {
   }
 }
 
-bool Is_Blank(std::uint8_t ch) {
-  return ch == 0x00 || ch == 0x20 || ch == 0xFF;
+bool Is_Blank(char32_t ch) {
+  return ch == 0x00 || ch == 0x20 || ch == 0xA0;
 }
 
 class Svg_Writer {
@@ -183,7 +184,7 @@ class Svg_Writer {
     out_ += "</text>\n";
   }
 
-  void Character(std::uint8_t ch) {
+  void Character(char32_t ch) {
     switch (ch) {
       case '&':
         out_ += "&amp;";
@@ -197,7 +198,8 @@ class Svg_Writer {
       default:
         break;
     }
-    pc::Append_Utf8(out_, Is_Blank(ch) ? U' ' : pc::Cp437_To_Unicode(ch));
+    // What a terminal cell could not show (a control, a wide character) would not be XML.
+    pc::Append_Utf8(out_, Is_Blank(ch) ? U' ' : pc::Is_Single_Width(ch) ? ch : U'?');
   }
 
   // The scan lines the cursor covers, in the foreground colour of its cell, blinking as the

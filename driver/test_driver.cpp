@@ -249,15 +249,17 @@ std::string Test_Driver::Row_Bytes(int row, int column, int count) const {
   Check_Cell(machine_, column, row);
   Check_Cell(machine_, column + count - 1, row);
   std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(machine_.Cell_At(column + i, row).Ch);
+  for (int i = 0; i < count; ++i) {
+    bytes += static_cast<char>(pc::Cell_Char_Cp437(machine_.Cell_At(column + i, row).Ch));
+  }
   return bytes;
 }
 
 Screen_Cell Test_Driver::Cell(int column, int row) const {
   Check_Cell(machine_, column, row);
   const pc::Cell cell = machine_.Cell_At(column, row);
-  Screen_Cell shown{cell.Ch, {}, cell.Attr};
-  pc::Append_Utf8(shown.Text, pc::Cp437_To_Unicode(cell.Ch));
+  Screen_Cell shown{pc::Cell_Char_Cp437(cell.Ch), {}, static_cast<std::uint8_t>(cell.Attr)};
+  pc::Append_Utf8(shown.Text, cell.Ch == 0 ? U' ' : cell.Ch);
   return shown;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include <tabrino/cp437.h>
@@ -31,6 +32,24 @@ constexpr std::array<char32_t, 128> High_Half = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
+// Every byte's cell character with the byte, by character.
+struct Cell_Byte {
+  char32_t Ch;
+  std::uint8_t Byte;
+};
+using Cell_Bytes = std::array<Cell_Byte, 256>;
+
+Cell_Bytes Sorted_Cell_Bytes() {
+  Cell_Bytes bytes{};
+  for (int code = 0; code < 256; ++code) {
+    auto byte = static_cast<std::uint8_t>(code);
+    bytes[code] = {Cp437_Cell_Char(byte), byte};
+  }
+  std::sort(bytes.begin(), bytes.end(),
+            [](const Cell_Byte& a, const Cell_Byte& b) { return a.Ch < b.Ch; });
+  return bytes;
+}
+
 }  // namespace
 
 char32_t Cp437_To_Unicode(std::uint8_t ch) {
@@ -46,6 +65,18 @@ std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch) {
     if (High_Half[code - 0x80] == ch) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
+}
+
+char32_t Cp437_Cell_Char(std::uint8_t ch) {
+  return ch == 0 ? U'\0' : Cp437_To_Unicode(ch);
+}
+
+std::uint8_t Cell_Char_Cp437(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  static const Cell_Bytes bytes = Sorted_Cell_Bytes();
+  const auto* found = std::lower_bound(bytes.begin(), bytes.end(), ch,
+                                       [](const Cell_Byte& a, char32_t c) { return a.Ch < c; });
+  return found != bytes.end() && found->Ch == ch ? found->Byte : '?';
 }
 
 void Append_Utf8(std::string& out, char32_t ch) {

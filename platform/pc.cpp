@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/pc.h>
 
 namespace tabrino {
@@ -145,7 +146,8 @@ void Machine::Write_Teletype(std::string_view text) {
     } else if (ch == '\n') {
       ++row;
     } else {
-      memory[row * Columns + column].Ch = static_cast<std::uint8_t>(ch);
+      memory[row * Columns + column].Ch =
+          Cp437_Cell_Char(static_cast<std::uint8_t>(ch)) & Cell::Max_Char;
       if (++column == Columns) {
         column = 0;
         ++row;

@@ -5,6 +5,7 @@
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/pictures.h>
+#include <tabrino/cp437.h>
 
 #include "tests/form_fixture.h"
 
@@ -222,7 +223,8 @@ class Label_Form_Fields : public Form_Masks {
     pc::Text_Memory expected = picture;
     for (const Shown& f : fields) {
       for (std::size_t i = 0; i < f.Text.size(); ++i) {
-        expected[(f.Y - 1) * 80 + f.X - 1 + i] = {static_cast<std::uint8_t>(f.Text[i]), attribute};
+        expected[(f.Y - 1) * 80 + f.X - 1 + i] =
+            pc::Cp437_Cell(static_cast<std::uint8_t>(f.Text[i]), attribute);
       }
     }
     for (int row = 1; row <= 25; ++row) {
@@ -230,8 +232,9 @@ class Label_Form_Fields : public Form_Masks {
         pc::Cell want = expected[(row - 1) * 80 + column - 1];
         pc::Cell got = machine.Cell_At(column, row);
         if (got == want) continue;
-        ADD_FAILURE() << "cell " << column << "," << row << ": char " << int(got.Ch) << " attr "
-                      << int(got.Attr) << ", expected char " << int(want.Ch) << " attr "
+        ADD_FAILURE() << "cell " << column << "," << row << ": char "
+                      << int(pc::Cell_Char_Cp437(got.Ch)) << " attr " << int(got.Attr)
+                      << ", expected char " << int(pc::Cell_Char_Cp437(want.Ch)) << " attr "
                       << int(want.Attr);
         return;
       }

@@ -180,7 +180,7 @@ Cell Virtual_Machine::Cell_At(int column, int row) const {
 std::string Virtual_Machine::Row_Text(int row) const {
   std::string text;
   for (int column = 1; column <= Columns; ++column) {
-    Append_Utf8(text, Cp437_To_Unicode(Cell_At(column, row).Ch));
+    Append_Utf8(text, Cell_At(column, row).Ch == 0 ? U' ' : Cell_At(column, row).Ch);
   }
   return text;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/virtual_machine.h>
 
@@ -49,7 +50,7 @@ class Loan_Form_Test : public ::testing::Test {
   std::string Chars(int row, int column, int count) const {
     std::string text;
     for (int x = column; x < column + count; ++x) {
-      text += static_cast<char>(machine.Cell_At(x, row).Ch);
+      text += static_cast<char>(pc::Cell_Char_Cp437(machine.Cell_At(x, row).Ch));
     }
     return text;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <tabrino/pc.h>
+
 // A shared build of the library exports what its public headers declare, and nothing else.
 #pragma GCC visibility push(default)
 namespace tabrino {
@@ -18,6 +20,16 @@ inline namespace pc {
 char32_t Cp437_To_Unicode(std::uint8_t ch);
 // The code page 437 byte of a Unicode character, if code page 437 has it.
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
+// The character a code page 437 byte puts into a screen cell: the Unicode character it shows
+// as, and U+0000 (shown blank) for the byte 0, so that every byte reads back as itself.
+char32_t Cp437_Cell_Char(std::uint8_t ch);
+// The code page 437 byte a cell's character reads back as: the byte that puts it there, and
+// "?" for a character code page 437 lacks.
+std::uint8_t Cell_Char_Cp437(char32_t ch);
+// A cell that holds a code page 437 byte in the attribute.
+inline Cell Cp437_Cell(std::uint8_t ch, std::uint8_t attribute) {
+  return Cell{Cp437_Cell_Char(ch), attribute};
+}
 // Appends the UTF-8 bytes of a Unicode character to out.
 void Append_Utf8(std::string& out, char32_t ch);
 // Reads the UTF-8 character at `at` into `point` and steps past it; where the bytes there are
