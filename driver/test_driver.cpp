@@ -99,11 +99,7 @@ std::string Describe(const Run_Outcome& outcome) {
 
 void Driver_Machine::Script_Key(pc::Key_Press key) {
   ++keys_scripted_;
-  if (key.Char == 0) {
-    Push_Extended(key.Scan);
-  } else {
-    Push_Key(key.Char);
-  }
+  Push_Press(key);
 }
 
 void Driver_Machine::Script_Mouse(int column, int row, std::uint16_t buttons, bool at_pointer) {
@@ -169,8 +165,8 @@ Test_Driver& Test_Driver::Type(std::string_view text) {
   for (char32_t point : Decode_Utf8(text)) {
     const std::optional<std::uint8_t> code =
         point < 0x80 ? static_cast<std::uint8_t>(point) : pc::Unicode_To_Cp437(point);
-    machine_.Script_Key(code ? pc::Key_Press{*code, 0}
-                             : pc::Key_Press{0, pc::Unfit_Character_Scan});
+    machine_.Script_Key(code ? pc::Key_Press{*code, 0, point}
+                             : pc::Key_Press{0, pc::Unfit_Character_Scan, point});
   }
   return *this;
 }

@@ -5,6 +5,8 @@
 #include <tabrino/pc.h>
 #include <tabrino/windows.h>
 
+#include "utf8_field.h"
+
 namespace tabrino {
 
 namespace {
@@ -130,6 +132,7 @@ Screen_Text Date_Field_Text(const Field_Record& field) {
 }
 
 Screen_Text Field_Text(const Field_Record& field) {
+  if (field.Utf8) return Load_Utf8_Text(field);
   switch (field.Field_Type) {
     case Text_Type: {
       const Text_Variable* variable = std::get_if<Text_Variable>(&field.Bound_Variable);
@@ -211,6 +214,7 @@ void Store_Field(Field_ID id) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
   const Field_Record& f = *field;
+  if (f.Utf8) return Store_Utf8_Text(f);
   switch (f.Field_Type) {
     case Text_Type:
       if (const auto* variable = std::get_if<Text_Variable>(&f.Bound_Variable)) {

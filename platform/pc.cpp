@@ -107,10 +107,21 @@ void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
   cursor_.Row = row;
 }
 
-std::uint8_t Machine::Read_Key() {
-  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+Key_Press Machine::Read_Key_Press() {
+  // The second half of a press whose first byte Read_Key handed out.
+  if (scan_code_due_) return Key_Press{0, *std::exchange(scan_code_due_, std::nullopt)};
   Key_Press key = Next_Key();
   if (key.Char == Ctrl_Break) End_By_Ctrl_Break();
+  if (key.Char != 0 && key.Typed == 0) {
+    key.Typed = key.Char < 0x80 ? char32_t{key.Char} : Cp437_To_Unicode(key.Char);
+  }
+  if (key.Char == 0 && key.Scan != Unfit_Character_Scan) key.Typed = 0;
+  return key;
+}
+
+std::uint8_t Machine::Read_Key() {
+  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  Key_Press key = Read_Key_Press();
   if (key.Char == 0) scan_code_due_ = key.Scan;
   return key.Char;
 }

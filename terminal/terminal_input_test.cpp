@@ -237,6 +237,8 @@ class Fed_Input : public ::testing::Test {
   void TearDown() override { restore::Flags().Interrupt = false; }
   std::vector<pc::Key_Press> Keys() {
     std::vector<pc::Key_Press> keys;
+    // As the machine reads: a waiting Ctrl-Break before the queue (here as its byte, 3).
+    if (pc::Terminal_Input::Take_Break()) keys.push_back({3, 0});
     while (auto key = input.Take_Key()) keys.push_back(*key);
     return keys;
   }

@@ -20,6 +20,10 @@ void Virtual_Machine::Push_Extended(std::uint8_t scan_code) {
   Push(scan_code, arrivals_);
 }
 
+void Virtual_Machine::Push_Press(Key_Press press) {
+  keys_.push_back({press, ++arrivals_, false});
+}
+
 void Virtual_Machine::Push_Text(std::string_view text) {
   for (char ch : text) Push_Key(static_cast<std::uint8_t>(ch));
 }

@@ -96,10 +96,13 @@ constexpr Code_Location Printer_Write_Location{0x0001, 0x0001};
 constexpr std::uint8_t Unfit_Character_Scan = 0xFF;
 
 // One key press as a back end queues it: a character, or 0 and the scan code of an extended
-// key. Read_Key hands it out as one byte or two.
+// key; and the Unicode character typed, where Char cannot tell it (0 and
+// Unfit_Character_Scan for a character code page 437 lacks). Read_Key_Press hands it out
+// whole, with Typed filled in for every character; Read_Key as one byte or two.
 struct Key_Press {
   std::uint8_t Char = 0;
   std::uint8_t Scan = 0;
+  char32_t Typed = 0;
   bool operator==(const Key_Press&) const = default;
 };
 
@@ -156,6 +159,11 @@ class Machine {
   // Sleeps until something may have happened: input (keys or the mouse), a signal or a resize.
   // Back ends that cannot sleep return at once.
   virtual void Wait_For_Input() {}
+  // The next key press whole: Typed is the character typed (Char's own for a code page 437
+  // byte), 0 for an extended key and a byte that did not decode. A Ctrl-Break ends here.
+  Key_Press Read_Key_Press();
+  // The BIOS's two-byte read, made from Read_Key_Press: the character, or 0 and then the scan
+  // code of the same press.
   std::uint8_t Read_Key();
   // True when input has come that the program has not read yet (it never waits): the key in
   // hand is one of a burst, as a paste or a key held down sends them.
