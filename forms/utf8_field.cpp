@@ -3,7 +3,7 @@
 #include "utf8_field.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include <tabrino/cp437.h>
 #include <tabrino/screen.h>
@@ -21,19 +21,36 @@ std::string To_Utf8(std::u32string_view text) {
   return bytes;
 }
 
+// The text's first 80 characters in code page 437, "?" for the others (and for code page
+// 437's symbols in the control codes, which a field never takes).
 Screen_Text Likeness(const Utf8_Text& text) {
-  return Screen_Text(pc::Utf8_Text_To_Cp437(To_Utf8(text.Value)));
+  Screen_Text likeness;
+  for (std::size_t i = 0; i < text.Value.size() && i < Screen_Text::Max_Length; ++i) {
+    const std::uint8_t code = pc::Cell_Char_Cp437(text.Value[i]);
+    likeness.Append(code < 0x20 || code == 0x7F ? std::uint8_t{'?'} : code);
+  }
+  return likeness;
 }
 
-// The mask indexes (from 0) of the input positions on the screen.
-std::vector<std::size_t> Positions(const Field_Record& field) {
-  std::vector<std::size_t> positions;
-  const std::size_t length = Mask_Length_On_Screen(field);
-  for (std::size_t index = 0; index < length; ++index) {
-    if (Is_Mask_Char(field.Mask[index])) positions.push_back(index);
+// The mask indexes (from 0) of the input positions on the screen, without the heap.
+class Positions {
+ public:
+  explicit Positions(const Field_Record& field) {
+    const std::size_t length = Mask_Length_On_Screen(field);
+    for (std::size_t index = 0; index < length; ++index) {
+      if (Is_Mask_Char(field.Mask[index])) at_[count_++] = static_cast<std::uint8_t>(index);
+    }
   }
-  return positions;
-}
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::size_t operator[](std::size_t i) const { return at_[i]; }
+  std::size_t front() const { return at_[0]; }
+  std::size_t back() const { return at_[count_ - 1]; }
+
+ private:
+  std::array<std::uint8_t, Screen_Text::Max_Length> at_{};
+  std::size_t count_ = 0;
+};
 
 // The first character shown, so that the cursor stands in the view and not under a mark:
 // moved as little as it can be, and never leaving room at the end while text lies before.
@@ -52,7 +69,7 @@ std::size_t Scroll_For(const Utf8_Text& text, std::size_t shown) {
 // After an edit or a move: the view, and the record's cursor column and position.
 void Follow_Cursor(Field_Record& field) {
   Utf8_Text& text = *field.Utf8;
-  const std::vector<std::size_t> positions = Positions(field);
+  const Positions positions(field);
   field.Value_Text = Likeness(text);
   if (positions.empty()) return;
   text.Scroll = Scroll_For(text, positions.size());
@@ -63,7 +80,7 @@ void Follow_Cursor(Field_Record& field) {
 
 // The mask character of the input position the cursor stands on; 0 for none.
 std::uint8_t Mask_Char_At_Cursor(const Field_Record& field) {
-  const std::vector<std::size_t> positions = Positions(field);
+  const Positions positions(field);
   const Utf8_Text& text = *field.Utf8;
   if (positions.empty()) return 0;
   const std::size_t at = std::min(text.Cursor - text.Scroll, positions.size() - 1);
@@ -164,9 +181,10 @@ void Draw_Utf8_Field(const Field_Record& field, std::uint8_t attribute) {
   const Utf8_Text& text = *field.Utf8;
   const Form_Table* table = Find_Form_Table();
   const char32_t fill = static_cast<unsigned char>(table != nullptr ? table->Fill_Char : ' ');
-  std::u32string line = text.Mask.substr(0, Mask_Length_On_Screen(field));
-  line.resize(Mask_Length_On_Screen(field), U' ');
-  const std::vector<std::size_t> positions = Positions(field);
+  const std::size_t length = Mask_Length_On_Screen(field);
+  std::array<char32_t, Screen_Text::Max_Length> line{};
+  for (std::size_t i = 0; i < length; ++i) line[i] = i < text.Mask.size() ? text.Mask[i] : U' ';
+  const Positions positions(field);
   for (std::size_t at = 0; at < positions.size(); ++at) {
     const std::size_t index = text.Scroll + at;
     line[positions[at]] = index < text.Value.size() ? text.Value[index] : fill;
@@ -177,7 +195,7 @@ void Draw_Utf8_Field(const Field_Record& field, std::uint8_t attribute) {
       line[positions.back()] = More_After_Mark;
     }
   }
-  Write_Characters(field.X, field.Y, attribute, line);
+  Write_Characters(field.X, field.Y, attribute, std::u32string_view(line.data(), length));
 }
 
 bool Utf8_Field_Key(Field_ID id, const Key_Event& event, Key_Code key) {

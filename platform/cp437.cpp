@@ -67,9 +67,23 @@ std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch) {
   return std::nullopt;
 }
 
-char32_t Cp437_Cell_Char(std::uint8_t ch) {
-  return ch == 0 ? U'\0' : Cp437_To_Unicode(ch);
+namespace {
+
+// Made at compile time, so that code running before main may write cells.
+constexpr std::array<char32_t, 256> Make_Cell_Chars() {
+  std::array<char32_t, 256> chars{};
+  for (int code = 1; code < 256; ++code) {
+    chars[code] = code < 0x20    ? Low_Symbols[code]
+                  : code == 0x7F ? U'\u2302'
+                  : code < 0x80  ? static_cast<char32_t>(code)
+                                 : High_Half[code - 0x80];
+  }
+  return chars;
 }
+
+}  // namespace
+
+constexpr std::array<char32_t, 256> Cp437_Cell_Chars = Make_Cell_Chars();
 
 std::uint8_t Cell_Char_Cp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);

@@ -20,13 +20,24 @@ inline namespace pc {
 // picture stay where they are known to be.
 class Glyph_Table {
  public:
+  // Inline for what screens mostly hold: ASCII, and in UTF-8 Latin letters and the PC's lines,
+  // shades and blocks.
   void Append(std::string& out, char32_t ch) const {
     if (ch >= 0x20 && ch < 0x7F) {
       out += static_cast<char>(ch);
-    } else if (utf8_) {
-      Append_Unicode(out, ch);
-    } else {
+    } else if (!utf8_) {
       out += Eight_Bit(ch).Byte;
+    } else if (ch >= 0xA0 && ch < 0x300 && ch != 0xAD) {
+      const char bytes[2] = {static_cast<char>(0xC0 | (ch >> 6)),
+                             static_cast<char>(0x80 | (ch & 0x3F))};
+      out.append(bytes, 2);
+    } else if (ch >= 0x2500 && ch < 0x25A0) {
+      const char bytes[3] = {static_cast<char>(0xE0 | (ch >> 12)),
+                             static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (ch & 0x3F))};
+      out.append(bytes, 3);
+    } else {
+      Append_Unicode(out, ch);
     }
   }
   std::size_t Size(char32_t ch) const;

@@ -105,18 +105,14 @@ class Screen_Renderer {
 
  private:
   using Look_Id = std::uint16_t;
-  // Looks are few (one for each of the 256 attributes at most, and the notice's), so that a
-  // shown cell stays four bytes.
-  static constexpr Look_Id Unknown = 0x7FF;
-  // A cell as the terminal shows it: a Unicode character and one of the looks.
+  static constexpr Look_Id Unknown = 0xFFFF;
+  // A cell as the terminal shows it: a Unicode character and one of the looks. Plain members,
+  // not bit fields: the renderer compares them for every cell of every frame.
   struct Shown {
-    constexpr Shown() = default;
-    constexpr Shown(char32_t ch, Look_Id look) : Ch(ch & Cell::Max_Char), Look(look & Unknown) {}
-    char32_t Ch : 21 = U' ';
-    char32_t Look : 11 = Unknown;
+    char32_t Ch = U' ';
+    Look_Id Look = Unknown;
     bool operator==(const Shown&) const = default;
   };
-  static_assert(sizeof(Shown) == 4);
   // The shown picture: 25 rows of text memory and one for the notice.
   static constexpr int Notice_Line = Rows;
   static constexpr int Lines = Rows + 1;

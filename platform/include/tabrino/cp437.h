@@ -4,6 +4,7 @@
 // shows as, which byte a Unicode character is, and UTF-8 writing, for back ends and callers that
 // meet UTF-8 text at the edge of the program.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,11 @@ char32_t Cp437_To_Unicode(std::uint8_t ch);
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
 // The character a code page 437 byte puts into a screen cell: the Unicode character it shows
 // as, and U+0000 (shown blank) for the byte 0, so that every byte reads back as itself.
-char32_t Cp437_Cell_Char(std::uint8_t ch);
+// Inline, since every code page write goes through it.
+extern const std::array<char32_t, 256> Cp437_Cell_Chars;
+inline char32_t Cp437_Cell_Char(std::uint8_t ch) {
+  return Cp437_Cell_Chars[ch];
+}
 // The code page 437 byte a cell's character reads back as: the byte that puts it there, and
 // "?" for a character code page 437 lacks.
 std::uint8_t Cell_Char_Cp437(char32_t ch);
