@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include <tabrino/cp437.h>
@@ -50,9 +51,9 @@ std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   return text;
 }
 
-Machine::Machine() {
-  for (Text_Memory* memory : {&mono_memory_, &colour_memory_}) memory->fill(Cell{0x20, 0x07});
-}
+// Both memories start blank in light grey on black (Cell's own start); the monochrome one is
+// made when it is first reached, so that a colour screen never has its 64 kB paged in.
+Machine::Machine() : colour_memory_(std::make_unique<Text_Memory>()) {}
 
 Machine::~Machine() {
   Uninstall(*this);
@@ -81,11 +82,13 @@ void Machine::Clear_Screen() {
 }
 
 Text_Memory& Machine::Segment(std::uint16_t segment) {
-  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
+  return const_cast<Text_Memory&>(std::as_const(*this).Segment(segment));
 }
 
 const Text_Memory& Machine::Segment(std::uint16_t segment) const {
-  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
+  if (segment != Mono_Segment) return *colour_memory_;
+  if (!mono_memory_) mono_memory_ = std::make_unique<Text_Memory>();
+  return *mono_memory_;
 }
 
 Text_Memory& Machine::Visible_Memory() {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -227,8 +228,8 @@ class Machine {
   [[noreturn]] void End_By_Ctrl_Break();
 
  private:
-  Text_Memory mono_memory_{};
-  Text_Memory colour_memory_{};
+  mutable std::unique_ptr<Text_Memory> mono_memory_;  // made when first reached
+  std::unique_ptr<Text_Memory> colour_memory_;
   std::uint8_t video_mode_ = Colour_Text_Mode;
   std::uint8_t console_attribute_ = 0x07;
   Cursor_State cursor_{};
