@@ -81,12 +81,7 @@ void Machine::Clear_Screen() {
   Set_Cursor_Position(0, 0);
 }
 
-Text_Memory& Machine::Segment(std::uint16_t segment) {
-  return const_cast<Text_Memory&>(std::as_const(*this).Segment(segment));
-}
-
-const Text_Memory& Machine::Segment(std::uint16_t segment) const {
-  if (segment != Mono_Segment) return *colour_memory_;
+Text_Memory& Machine::Mono_Memory() const {
   if (!mono_memory_) mono_memory_ = std::make_unique<Text_Memory>();
   return *mono_memory_;
 }

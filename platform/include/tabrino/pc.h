@@ -140,8 +140,13 @@ class Machine {
 
   // --- Text memory: the B000h and B800h windows; the one shown is B000h in mode 7.
   // The memory of a segment: B000h's, or B800h's for any other segment.
-  Text_Memory& Segment(std::uint16_t segment);
-  const Text_Memory& Segment(std::uint16_t segment) const;
+  // Inline: every write to the screen asks for it.
+  Text_Memory& Segment(std::uint16_t segment) {
+    return segment == Mono_Segment ? Mono_Memory() : *colour_memory_;
+  }
+  const Text_Memory& Segment(std::uint16_t segment) const {
+    return segment == Mono_Segment ? Mono_Memory() : *colour_memory_;
+  }
   // The memory the screen shows in the current video mode.
   Text_Memory& Visible_Memory();
   const Text_Memory& Visible_Memory() const;
@@ -228,6 +233,7 @@ class Machine {
   [[noreturn]] void End_By_Ctrl_Break();
 
  private:
+  Text_Memory& Mono_Memory() const;
   mutable std::unique_ptr<Text_Memory> mono_memory_;  // made when first reached
   std::unique_ptr<Text_Memory> colour_memory_;
   std::uint8_t video_mode_ = Colour_Text_Mode;
