@@ -257,6 +257,20 @@ TEST_F(Fed_Input, KeysQueueWholeAndCtrlBreakGoesAheadOfThem) {
   EXPECT_FALSE(pc::Terminal_Input::Break_Waiting());
 }
 
+// A Ctrl-Break is no key in the queue: it waits as the break alone, which the machine takes
+// first and ends the program with; the keys around it stay keys.
+TEST_F(Fed_Input, CtrlBreakIsNeverAKeyOfTheQueue) {
+  input.Feed(
+      "a\x03"
+      "b",
+      start);
+  EXPECT_TRUE(pc::Terminal_Input::Break_Waiting());
+  EXPECT_EQ(input.Take_Key(), (pc::Key_Press{'a', 0}));
+  EXPECT_EQ(input.Take_Key(), (pc::Key_Press{'b', 0}));
+  EXPECT_EQ(input.Take_Key(), std::nullopt);
+  EXPECT_TRUE(pc::Terminal_Input::Take_Break());
+}
+
 TEST_F(Fed_Input, TypeAheadPastTheBoundIsDropped) {
   input.Feed(std::string(pc::Terminal_Input::Max_Type_Ahead + 10, 'a'), start);
   EXPECT_EQ(input.Keys_Count(), pc::Terminal_Input::Max_Type_Ahead);
