@@ -42,6 +42,22 @@ Machine& The_Machine() {
   return *installed;
 }
 
+Pc_Display& The_Display() {
+  return The_Machine();
+}
+
+Pc_Input& The_Input() {
+  return The_Machine();
+}
+
+Pc_Devices& The_Devices() {
+  return The_Machine();
+}
+
+Emulated_Pc& The_Emulated_Pc() {
+  return The_Machine();
+}
+
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error %u at %04X:%04X.", static_cast<unsigned>(code),
@@ -49,7 +65,7 @@ std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   return text;
 }
 
-Machine::Machine() {
+Pc_Display::Pc_Display() {
   for (Text_Memory* memory : {&mono_memory_, &colour_memory_}) memory->fill(Cell{0x20, 0x07});
 }
 
@@ -57,21 +73,21 @@ Machine::~Machine() {
   Uninstall(*this);
 }
 
-void Machine::Start_Console() {
+void Pc_Display::Start_Console() {
   bool text_mode = video_mode_ <= 3 || video_mode_ == Mono_Mode;
   if (!text_mode) video_mode_ = Colour_Text_Mode;
   std::size_t under_cursor = cursor_.Row * Columns + cursor_.Column;
   console_attribute_ = static_cast<std::uint8_t>(Visible_Memory()[under_cursor].Attr & 0x7F);
 }
 
-std::uint8_t Machine::Reported_Rows() const {
+std::uint8_t Pc_Display::Reported_Rows() const {
   std::uint8_t rows = Font_Rows();
   if (rows == 0) return Standard_Rows;
   // The font information may name more rows than text memory holds.
   return std::min(rows, Max_Rows);
 }
 
-void Machine::Clear_Screen() {
+void Pc_Display::Clear_Screen() {
   Text_Memory& memory = Visible_Memory();
   for (std::size_t i = 0; i < static_cast<std::size_t>(Columns) * Reported_Rows(); ++i) {
     memory[i] = Cell{0x20, console_attribute_};
@@ -79,34 +95,34 @@ void Machine::Clear_Screen() {
   Set_Cursor_Position(0, 0);
 }
 
-Text_Memory& Machine::Segment(std::uint16_t segment) {
+Text_Memory& Pc_Display::Segment(std::uint16_t segment) {
   return segment == Mono_Segment ? mono_memory_ : colour_memory_;
 }
 
-const Text_Memory& Machine::Segment(std::uint16_t segment) const {
+const Text_Memory& Pc_Display::Segment(std::uint16_t segment) const {
   return segment == Mono_Segment ? mono_memory_ : colour_memory_;
 }
 
-Text_Memory& Machine::Visible_Memory() {
+Text_Memory& Pc_Display::Visible_Memory() {
   return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
 }
 
-const Text_Memory& Machine::Visible_Memory() const {
+const Text_Memory& Pc_Display::Visible_Memory() const {
   return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
 }
 
-void Machine::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end) {
+void Pc_Display::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end) {
   cursor_.Start_Line = start;
   cursor_.End_Line = end;
 }
 
-void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
+void Pc_Display::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
   if (column >= Columns || row >= Reported_Rows()) return;
   cursor_.Column = column;
   cursor_.Row = row;
 }
 
-std::uint8_t Machine::Read_Key() {
+std::uint8_t Pc_Input::Read_Key() {
   if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
   Key_Press key = Next_Key();
   if (key.Char == Ctrl_Break) End_By_Ctrl_Break();
@@ -114,7 +130,7 @@ std::uint8_t Machine::Read_Key() {
   return key.Char;
 }
 
-void Machine::Start_Burst() {
+void Pc_Input::Start_Burst() {
   static std::uint32_t bursts = 0;
   burst_number_ = ++bursts;
 }
@@ -124,17 +140,17 @@ void Machine::End_By_Ctrl_Break() {
   Exit(Ctrl_Break_Exit_Code);
 }
 
-void Machine::Exit(int code) {
+void Pc_Devices::Exit(int code) {
   End_Process(code);
   std::abort();
 }
 
-void Machine::Run_Time_Error(Dos_Error code, Code_Location where) {
+void Pc_Devices::Run_Time_Error(Dos_Error code, Code_Location where) {
   Report_And_End(code, where);
   std::abort();
 }
 
-void Machine::Write_Teletype(std::string_view text) {
+void Pc_Display::Write_Teletype(std::string_view text) {
   Text_Memory& memory = Visible_Memory();
   int rows = Reported_Rows();
   for (char ch : text) {
