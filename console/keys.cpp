@@ -16,25 +16,25 @@ constexpr std::int16_t Rest_Y = 13 * 8 - 1;
 constexpr std::uint16_t Button_Repeat_Ms = 200;
 
 // A held button gives its key after a pause; presses made meanwhile are dropped.
-Key_Code Button_Key(pc::Machine& machine, Key_Code key, pc::Mouse_Button button) {
-  machine.Wait_Ms(Button_Repeat_Ms);
-  while (machine.Mouse_Press_Count(button) != 0) {
+Key_Code Button_Key(const Console_State& console, Key_Code key, pc::Mouse_Button button) {
+  console.Devices.Wait_Ms(Button_Repeat_Ms);
+  while (console.Input.Mouse_Press_Count(button) != 0) {
   }
   return key;
 }
 
 // One look at the mouse: a movement key, a button key, or 0.
-Key_Code Poll_Mouse(pc::Machine& machine, std::int16_t x_threshold) {
-  pc::Mouse_Reading reading = machine.Mouse_Read();
+Key_Code Poll_Mouse(const Console_State& console, std::int16_t x_threshold) {
+  pc::Mouse_Reading reading = console.Input.Mouse_Read();
   int column = reading.X / 8;
   int row = reading.Y / 8;
   Key_Code key = 0;
   switch (reading.Buttons & 3) {
     case 1:
-      key = Button_Key(machine, keys::Left_Button, pc::Mouse_Button::Left);
+      key = Button_Key(console, keys::Left_Button, pc::Mouse_Button::Left);
       break;
     case 2:
-      key = Button_Key(machine, keys::Right_Button, pc::Mouse_Button::Right);
+      key = Button_Key(console, keys::Right_Button, pc::Mouse_Button::Right);
       break;
     default:
       break;  // none, or both together: no key
@@ -52,11 +52,11 @@ struct Keyboard_Key {
 };
 
 // A key from the keyboard; extended keys the table ignores are skipped.
-Keyboard_Key Read_Keyboard(pc::Machine& machine) {
+Keyboard_Key Read_Keyboard(pc::Pc_Input& input) {
   for (;;) {
-    std::uint8_t byte = machine.Read_Key();
+    std::uint8_t byte = input.Read_Key();
     if (byte != 0) return {byte, true};
-    std::uint8_t scan = machine.Read_Key();
+    std::uint8_t scan = input.Read_Key();
     if (scan == pc::Unfit_Character_Scan) return {keys::Unfit_Character, true};
     Key_Code key = Extended_Key_Code(scan);
     if (key != 0) return {key, false};
@@ -74,8 +74,8 @@ Key_Read_Procedure& Key_Read_Hook_In_Use() {
 
 void Init_Keys() {
   Console_State& console = Console_In_Use();
-  pc::Machine& machine = console.Machine;
-  bool mouse = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
+  pc::Pc_Input& input = console.Input;
+  bool mouse = input.Mouse_Vector_Set() && input.Mouse_Reset();
   console.Keys = Key_State{mouse, static_cast<std::int16_t>(mouse ? 1 : 0)};
 }
 
@@ -99,27 +99,28 @@ Key_Code Extended_Key_Code(std::uint8_t scan_code) {
 }
 
 Key_Code Get_Key() {
-  Key_State& state = Console_In_Use().Keys;
-  pc::Machine& machine = Console_In_Use().Machine;
+  Console_State& console = Console_In_Use();
+  Key_State& state = console.Keys;
+  pc::Pc_Input& input = console.Input;
   Key_Code key = 0;
   bool mouse_key = false;
-  if (state.Mouse_Present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
+  if (state.Mouse_Present) input.Mouse_Set_Position(Rest_X, Rest_Y);
   for (bool done = false; !done;) {
     // Read afresh on each pass: the idle procedure may set another one, or none.
     if (Idle_Procedure idle = state.Idle_Hook) idle();
     if (state.Mouse_Present) {
-      key = Poll_Mouse(machine, state.Mouse_X_Threshold);
+      key = Poll_Mouse(console, state.Mouse_X_Threshold);
       mouse_key = key != 0;
     }
-    done = machine.Key_Available() || mouse_key;
+    done = input.Key_Available() || mouse_key;
     // With no idle procedure to call, nothing can happen before the next input: sleep.
     if (!done && (state.Idle_Hook == No_Idle || state.Idle_Hook == nullptr)) {
-      machine.Wait_For_Input();
+      input.Wait_For_Input();
     }
   }
   bool is_character = false;
   if (!mouse_key) {
-    Keyboard_Key read = Read_Keyboard(machine);
+    Keyboard_Key read = Read_Keyboard(input);
     key = read.Code;
     is_character = read.Is_Character;
   }
