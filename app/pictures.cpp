@@ -77,7 +77,7 @@ void Show_Picture(std::span<const std::uint8_t> colour, std::span<const std::uin
   const bool colour_display = Is_Colour_Display();
   const std::span<const std::uint8_t> image = colour_display ? colour : mono;
   pc::Text_Memory& memory =
-      pc::The_Machine().Segment(colour_display ? pc::Colour_Segment : pc::Mono_Segment);
+      pc::The_Display().Segment(colour_display ? pc::Colour_Segment : pc::Mono_Segment);
   Unpack_Screen(image, memory, static_cast<std::uint16_t>(image.size()));
 }
 

@@ -44,13 +44,13 @@ class Printer_Line {
 
  private:
   static void Write(std::string_view bytes) {
-    pc::Machine& machine = pc::The_Machine();
-    pc::Dos_Error error = machine.Write_Printer(bytes);
+    pc::Pc_Devices& devices = pc::The_Devices();
+    pc::Dos_Error error = devices.Write_Printer(bytes);
     if (error == 0) {
       open_failed = false;
       return;
     }
-    machine.Run_Time_Error(error,
+    devices.Run_Time_Error(error,
                            open_failed ? pc::Printer_Open_Location : pc::Printer_Write_Location);
   }
 
@@ -74,10 +74,10 @@ Text First_Line_Body(const Text& code, const Text& date_field, int number) {
 }  // namespace
 
 void Open_Printer_Channel() {
-  pc::Machine& machine = pc::The_Machine();
-  open_failed = machine.Open_Printer() != 0;
-  std::uint16_t info = machine.Printer_Device_Info();
-  machine.Set_Printer_Device_Info(static_cast<std::uint16_t>((info | Raw_Mode_Bit) & 0x00FF));
+  open_failed = pc::The_Devices().Open_Printer() != 0;
+  pc::Emulated_Pc& old_pc = pc::The_Emulated_Pc();
+  std::uint16_t info = old_pc.Printer_Device_Info();
+  old_pc.Set_Printer_Device_Info(static_cast<std::uint16_t>((info | Raw_Mode_Bit) & 0x00FF));
 }
 
 void Print_Labels() {

@@ -30,10 +30,10 @@ void Main_Loop() {
 
 [[noreturn]] void Shut_Down() {
   Line_Cursor();
-  pc::The_Machine().Clear_Screen();
+  pc::The_Display().Clear_Screen();
   Move_Cursor(1, 24);
   Put_Text_Centred(12, 15, 0, "Bye!");
-  pc::The_Machine().Exit(0);
+  pc::The_Devices().Exit(0);
 }
 
 }  // namespace

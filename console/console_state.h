@@ -57,8 +57,14 @@ struct Key_State {
 };
 
 struct Console_State {
-  explicit Console_State(pc::Machine& machine) : Machine(machine) {}
+  explicit Console_State(pc::Machine& machine)
+      : Machine(machine), Screen(machine), Input(machine), Devices(machine), Old_Pc(machine) {}
+  // The machine the console installs, and the parts of it the console's operations use.
   pc::Machine& Machine;
+  pc::Pc_Display& Screen;
+  pc::Pc_Input& Input;
+  pc::Pc_Devices& Devices;
+  pc::Emulated_Pc& Old_Pc;
   Display_State Display;
   Window_State Windows;
   Key_State Keys;

@@ -16,25 +16,25 @@ constexpr std::int16_t Rest_Y = 13 * 8 - 1;
 constexpr std::uint16_t Button_Repeat_Ms = 200;
 
 // A held button gives its key after a pause; presses made meanwhile are dropped.
-Key_Code Button_Key(pc::Machine& machine, Key_Code key, pc::Mouse_Button button) {
-  machine.Wait_Ms(Button_Repeat_Ms);
-  while (machine.Mouse_Press_Count(button) != 0) {
+Key_Code Button_Key(const Console_State& console, Key_Code key, pc::Mouse_Button button) {
+  console.Devices.Wait_Ms(Button_Repeat_Ms);
+  while (console.Input.Mouse_Press_Count(button) != 0) {
   }
   return key;
 }
 
 // One look at the mouse: a movement key, a button key, or 0.
-Key_Code Poll_Mouse(pc::Machine& machine, std::int16_t x_threshold) {
-  pc::Mouse_Reading reading = machine.Mouse_Read();
+Key_Code Poll_Mouse(const Console_State& console, std::int16_t x_threshold) {
+  pc::Mouse_Reading reading = console.Input.Mouse_Read();
   int column = reading.X / 8;
   int row = reading.Y / 8;
   Key_Code key = 0;
   switch (reading.Buttons & 3) {
     case 1:
-      key = Button_Key(machine, keys::Left_Button, pc::Mouse_Button::Left);
+      key = Button_Key(console, keys::Left_Button, pc::Mouse_Button::Left);
       break;
     case 2:
-      key = Button_Key(machine, keys::Right_Button, pc::Mouse_Button::Right);
+      key = Button_Key(console, keys::Right_Button, pc::Mouse_Button::Right);
       break;
     default:
       break;  // none, or both together: no key
@@ -47,9 +47,9 @@ Key_Code Poll_Mouse(pc::Machine& machine, std::int16_t x_threshold) {
 }
 
 // A key from the keyboard; extended keys the table ignores are skipped.
-Key_Event Read_Keyboard(pc::Machine& machine) {
+Key_Event Read_Keyboard(pc::Pc_Input& input) {
   for (;;) {
-    pc::Key_Press press = machine.Read_Key_Press();
+    pc::Key_Press press = input.Read_Key_Press();
     if (press.Char != 0) return {press.Char, true, press.Typed};
     if (press.Scan == pc::Unfit_Character_Scan) return {keys::Unfit_Character, true, press.Typed};
     Key_Code key = Extended_Key_Code(press.Scan);
@@ -68,8 +68,8 @@ Key_Read_Procedure& Key_Read_Hook_In_Use() {
 
 void Init_Keys() {
   Console_State& console = Console_In_Use();
-  pc::Machine& machine = console.Machine;
-  bool mouse = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
+  pc::Pc_Input& input = console.Input;
+  bool mouse = input.Mouse_Vector_Set() && input.Mouse_Reset();
   Key_State keys;
   keys.Mouse_Present = mouse;
   keys.Mouse_X_Threshold = static_cast<std::int16_t>(mouse ? 1 : 0);
@@ -96,26 +96,27 @@ Key_Code Extended_Key_Code(std::uint8_t scan_code) {
 }
 
 Key_Event Get_Key_Event() {
-  Key_State& state = Console_In_Use().Keys;
-  pc::Machine& machine = Console_In_Use().Machine;
+  Console_State& console = Console_In_Use();
+  Key_State& state = console.Keys;
+  pc::Pc_Input& input = console.Input;
   Key_Code key = 0;
   bool mouse_key = false;
-  if (state.Mouse_Present) machine.Mouse_Set_Position(Rest_X, Rest_Y);
+  if (state.Mouse_Present) input.Mouse_Set_Position(Rest_X, Rest_Y);
   for (bool done = false; !done;) {
     // Read afresh on each pass: the idle procedure may set another one, or none.
     if (Idle_Procedure idle = state.Idle_Hook) idle();
     if (state.Mouse_Present) {
-      key = Poll_Mouse(machine, state.Mouse_X_Threshold);
+      key = Poll_Mouse(console, state.Mouse_X_Threshold);
       mouse_key = key != 0;
     }
-    done = machine.Key_Available() || mouse_key;
+    done = input.Key_Available() || mouse_key;
     // With no idle procedure to call, nothing can happen before the next input: sleep.
     if (!done && (state.Idle_Hook == No_Idle || state.Idle_Hook == nullptr)) {
-      machine.Wait_For_Input();
+      input.Wait_For_Input();
     }
   }
   Key_Event event{key, false, 0};
-  if (!mouse_key) event = Read_Keyboard(machine);
+  if (!mouse_key) event = Read_Keyboard(input);
   state.Last_Key = event;
   if (Key_Read_Procedure key_read = state.Key_Read_Hook) key_read(event.Code);
   if (event.Code != state.Last_Key.Code) event = {event.Code, false, 0};

@@ -36,7 +36,7 @@ const Display_State& Display() {
 
 pc::Text_Memory& Screen_Memory() {
   Console_State& console = Console_In_Use();
-  return console.Machine.Segment(console.Display.Segment);
+  return console.Screen.Segment(console.Display.Segment);
 }
 
 // Offset of a cell, or -1 when it lies outside text memory (a column or row of 0, say).
@@ -47,12 +47,12 @@ long Cell_Index(int x, int y) {
 
 // The colour adapter's snow avoidance: access a cell only in a retrace.
 void Wait_For_Retrace() {
-  pc::Machine& machine = Console_In_Use().Machine;
+  pc::Emulated_Pc& old_pc = Console_In_Use().Old_Pc;
   for (;;) {
-    std::uint8_t status = machine.Read_Display_Status();
+    std::uint8_t status = old_pc.Read_Display_Status();
     if (status & 0x08) return;
     if (status & 0x01) continue;
-    while (!(machine.Read_Display_Status() & 0x01)) {
+    while (!(old_pc.Read_Display_Status() & 0x01)) {
     }
     return;
   }
@@ -80,21 +80,21 @@ std::u32string Screen_Line(std::string_view text) {
 void Detect_Display() {
   Console_State& console = Console_In_Use();
   Display_State& display = console.Display;
-  pc::Machine& machine = console.Machine;
-  if (machine.Video_Mode() == pc::Mono_Mode) {
+  const pc::Pc_Display& screen = console.Screen;
+  if (screen.Video_Mode() == pc::Mono_Mode) {
     display.Segment = pc::Mono_Segment;
     display.Retrace_Wait = false;
   } else {
     display.Segment = pc::Colour_Segment;
     display.Retrace_Wait = !Has_Ega_Or_Vga();
   }
-  display.Rows = machine.Reported_Rows();
+  display.Rows = screen.Reported_Rows();
 }
 
 bool Has_Ega_Or_Vga() {
-  const pc::Machine& machine = Console_In_Use().Machine;
-  return machine.Vga_State_Size_Answers() || machine.Vga_Addressing_Answers() ||
-         machine.Ega_Info_Answers();
+  const pc::Emulated_Pc& old_pc = Console_In_Use().Old_Pc;
+  return old_pc.Vga_State_Size_Answers() || old_pc.Vga_Addressing_Answers() ||
+         old_pc.Ega_Info_Answers();
 }
 
 bool Is_Colour_Display() {

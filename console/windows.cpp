@@ -62,7 +62,7 @@ Window_State& Windows() {
 pc::Cell* Screen_Cells(int x, int y, Span span) {
   Console_State& console = Console_In_Use();
   // The offset first: the row's start may lie before text memory while the span does not.
-  return console.Machine.Segment(console.Display.Segment).data() + (Cell_Offset(x, y) + span.First);
+  return console.Screen.Segment(console.Display.Segment).data() + (Cell_Offset(x, y) + span.First);
 }
 
 bool Is_Window_Shadow_Style(std::int16_t style) {
@@ -73,12 +73,12 @@ bool Is_Window_Shadow_Style(std::int16_t style) {
 // Saves the region under a window with the cursor, unless the stack or the memory is short.
 std::uint16_t Push_Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) {
   Console_State& console = Console_In_Use();
-  pc::Machine& machine = console.Machine;
+  const pc::Emulated_Pc& old_pc = console.Old_Pc;
   Window_State& windows = console.Windows;
   if (windows.Count == Max_Windows) return Status_Stack_Full;
-  if (machine.Largest_Free_Block() < sizeof(Window_Record)) return Status_Memory_Short;
+  if (old_pc.Largest_Free_Block() < sizeof(Window_Record)) return Status_Memory_Short;
   Region_Size size = Size_Of(x1, y1, x2, y2);
-  if (machine.Largest_Free_Block() < size.Cells() * 2) return Status_Memory_Short;
+  if (old_pc.Largest_Free_Block() < size.Cells() * 2) return Status_Memory_Short;
   auto record = std::make_unique<Window_Record>();
   record->Saved_Cells.resize(size.Cells());
   Save_Region(x1, y1, x2, y2, record->Saved_Cells.data());
@@ -157,8 +157,8 @@ void Close_Window() {
   if (windows.Count == 0) return;
   std::unique_ptr<Window_Record> record = std::move(windows.Records[--windows.Count]);
   Restore_Region(record->X1, record->Y1, record->X2, record->Y2, record->Saved_Cells.data());
-  Console_In_Use().Machine.Set_Cursor_Position(U8(record->Cursor_Column - 1),
-                                               U8(record->Cursor_Row - 1));
+  Console_In_Use().Screen.Set_Cursor_Position(U8(record->Cursor_Column - 1),
+                                              U8(record->Cursor_Row - 1));
   Set_Cursor_Shape(record->Cursor_Start, record->Cursor_End);
 }
 
@@ -218,7 +218,7 @@ std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std:
 }
 
 void Set_Cursor_Shape(std::uint8_t start, std::uint8_t end) {
-  Console_In_Use().Machine.Set_Cursor_Lines(start, end);
+  Console_In_Use().Screen.Set_Cursor_Lines(start, end);
 }
 
 void Hide_Cursor() {
@@ -242,11 +242,11 @@ void Block_Cursor() {
 }
 
 void Move_Cursor(std::uint8_t x, std::uint8_t y) {
-  Console_In_Use().Machine.Set_Cursor_Position(U8(x - 1), U8(y - 1));
+  Console_In_Use().Screen.Set_Cursor_Position(U8(x - 1), U8(y - 1));
 }
 
 void Read_Cursor(std::uint8_t& x, std::uint8_t& y, std::uint8_t& start, std::uint8_t& end) {
-  pc::Cursor_State cursor = Console_In_Use().Machine.Cursor();
+  pc::Cursor_State cursor = Console_In_Use().Screen.Cursor();
   x = U8(cursor.Column + 1);
   y = U8(cursor.Row + 1);
   start = cursor.Start_Line & 0x0F;

@@ -187,7 +187,7 @@ bool Date_Text_Is_Valid(const Text& text, Date_Format format) {
 
 Day_Number Today_Day() {
   // The year passes through its last two digits, as a typed date would.
-  pc::System_Date today = pc::The_Machine().Today();
+  pc::System_Date today = pc::The_Devices().Today();
   Text text;
   Append_Digits(text, today.Month % 100, 2);
   text.Append('/');

@@ -74,8 +74,8 @@ bool Is_Blank(char32_t ch) {
 
 class Svg_Writer {
  public:
-  Svg_Writer(const pc::Machine& machine, int rows)
-      : machine_(machine), rows_(rows), mono_(machine.Video_Mode() == pc::Mono_Mode) {}
+  Svg_Writer(const pc::Pc_Display& display, int rows)
+      : display_(display), rows_(rows), mono_(display.Video_Mode() == pc::Mono_Mode) {}
 
   std::string Write() {
     Open();
@@ -89,7 +89,7 @@ class Svg_Writer {
 
  private:
   pc::Cell Cell_At(int column, int row) const {
-    return machine_
+    return display_
         .Visible_Memory()[static_cast<std::size_t>((row - 1) * pc::Columns + column - 1)];
   }
   Look Look_At(int column, int row) const {
@@ -201,7 +201,7 @@ class Svg_Writer {
   // The scan lines the cursor covers, in the foreground colour of its cell, blinking as the
   // PC's cursor does.
   void Cursor() {
-    const pc::Cursor_State cursor = machine_.Cursor();
+    const pc::Cursor_State cursor = display_.Cursor();
     const int lines = mono_ ? Mono_Scan_Lines : Colour_Scan_Lines;
     const int start = cursor.Start_Line & 0x1F;
     const int end = std::min<int>(cursor.End_Line & 0x1F, lines - 1);
@@ -218,7 +218,7 @@ class Svg_Writer {
          " class=\"cursor blink\"");
   }
 
-  const pc::Machine& machine_;
+  const pc::Pc_Display& display_;
   int rows_;
   bool mono_;
   std::string out_;
@@ -226,8 +226,8 @@ class Svg_Writer {
 
 }  // namespace
 
-std::string Screen_As_Svg(const pc::Machine& machine, int rows) {
-  return Svg_Writer(machine, rows).Write();
+std::string Screen_As_Svg(const pc::Pc_Display& display, int rows) {
+  return Svg_Writer(display, rows).Write();
 }
 
 }  // namespace tabrino

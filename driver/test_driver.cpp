@@ -28,12 +28,12 @@ int Pixels(int cell) {
 }
 
 // Rows past 25 are there when the machine reports a taller screen.
-int Screen_Rows(const pc::Machine& machine) {
-  return std::max<int>(pc::Standard_Rows, machine.Reported_Rows());
+int Screen_Rows(const pc::Pc_Display& display) {
+  return std::max<int>(pc::Standard_Rows, display.Reported_Rows());
 }
 
-void Check_Cell(const pc::Machine& machine, int column, int row) {
-  const int rows = Screen_Rows(machine);
+void Check_Cell(const pc::Pc_Display& display, int column, int row) {
+  const int rows = Screen_Rows(display);
   if (column < 1 || column > pc::Columns || row < 1 || row > rows) {
     throw std::out_of_range("no cell at column " + std::to_string(column) + ", row " +
                             std::to_string(row) + " of the " + std::to_string(rows) +

@@ -31,8 +31,9 @@ inline std::string Cell_Chars(std::span<const pc::Cell> screen, int row, int fir
     text += static_cast<char>(pc::Cell_Char_Cp437(screen[start + i].Ch));
   return text;
 }
-inline std::string Cell_Chars(const pc::Machine& machine, int row, int first, std::size_t count) {
-  return Cell_Chars(machine.Visible_Memory(), row, first, count);
+inline std::string Cell_Chars(const pc::Pc_Display& display, int row, int first,
+                              std::size_t count) {
+  return Cell_Chars(display.Visible_Memory(), row, first, count);
 }
 
 // Row `row` (from 1) of a screen as Virtual_Machine::To_String gives it.

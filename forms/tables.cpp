@@ -49,7 +49,7 @@ Text Number_Text(Real value) {
 
 // Asks the heap before an allocation; a block too small is fatal.
 void Check_Heap_For(std::size_t bytes) {
-  if (pc::The_Machine().Largest_Free_Block() < bytes) {
+  if (pc::The_Emulated_Pc().Largest_Free_Block() < bytes) {
     Report_Form_Error(static_cast<Real>(bytes), Heap_Error);
   }
 }
@@ -126,7 +126,7 @@ void Init_Form_Engine() {
 }
 
 void Start_Up_Form_Engine() {
-  pc::The_Machine().Start_Console();
+  pc::The_Display().Start_Console();
   Detect_Display();
   Init_Keys();
   Init_Windows();
@@ -238,7 +238,8 @@ Text Form_Error_Text(Real value, std::uint8_t code) {
       return text;
     case Heap_Error:
       text = "Error 2 : Insufficient Memory on Heap. Available ";
-      text.Append(Number_Text(static_cast<Real>(pc::The_Machine().Largest_Free_Block())).View());
+      text.Append(
+          Number_Text(static_cast<Real>(pc::The_Emulated_Pc().Largest_Free_Block())).View());
       text.Append(". Required ");
       text.Append(Number_Text(value).View());
       return text;
@@ -289,9 +290,9 @@ void Report_Form_Error(Real value, std::uint8_t code) {
   if (The_Form().Error_Handler != nullptr) The_Form().Error_Handler(value, code);
   Put_Text_At(1, Error_Row, Error_Fg, Error_Bg, Form_Error_Text(value, code));
   // The key only ends the wait; it stays unread.
-  while (!pc::The_Machine().Key_Available()) {
+  while (!pc::The_Input().Key_Available()) {
   }
-  pc::The_Machine().Exit(Error_Exit_Code);
+  pc::The_Devices().Exit(Error_Exit_Code);
 }
 
 }  // namespace tabrino

@@ -209,15 +209,16 @@ std::size_t Choice_Record::Index_Of(const Text& text) const {
 void Error_Beep() {
   const Form_Table* table = Find_Form_Table();
   if (table != nullptr && !table->Error_Beep_Enabled) return;
-  pc::Machine& machine = pc::The_Machine();
+  pc::Pc_Input& input = pc::The_Input();
   // In a burst (a paste, a key held down) the first refusal sounds, without the wait, and the
   // others are silent, so that the keys after them are not held up.
-  std::uint32_t burst = machine.Burst_Number();
+  std::uint32_t burst = input.Burst_Number();
   if (The_Form().Beeped_Burst == burst) return;
-  bool more_waiting = machine.Input_Waiting();
-  machine.Tone_On(Beep_Hertz);
-  if (!more_waiting) machine.Wait_Ms(Beep_Ms);
-  machine.Tone_Off();
+  bool more_waiting = input.Input_Waiting();
+  pc::Pc_Devices& speaker = pc::The_Devices();
+  speaker.Tone_On(Beep_Hertz);
+  if (!more_waiting) speaker.Wait_Ms(Beep_Ms);
+  speaker.Tone_Off();
   if (more_waiting) The_Form().Beeped_Burst = burst;
 }
 

@@ -44,6 +44,22 @@ Machine& The_Machine() {
   return *installed;
 }
 
+Pc_Display& The_Display() {
+  return The_Machine();
+}
+
+Pc_Input& The_Input() {
+  return The_Machine();
+}
+
+Pc_Devices& The_Devices() {
+  return The_Machine();
+}
+
+Emulated_Pc& The_Emulated_Pc() {
+  return The_Machine();
+}
+
 std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error %u at %04X:%04X.", static_cast<unsigned>(code),
@@ -53,27 +69,27 @@ std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
 
 // Both memories start blank in light grey on black (Cell's own start); the monochrome one is
 // made when it is first reached, so that a colour screen never has its 64 kB paged in.
-Machine::Machine() : colour_memory_(std::make_unique<Text_Memory>()) {}
+Pc_Display::Pc_Display() : colour_memory_(std::make_unique<Text_Memory>()) {}
 
 Machine::~Machine() {
   Uninstall(*this);
 }
 
-void Machine::Start_Console() {
+void Pc_Display::Start_Console() {
   bool text_mode = video_mode_ <= 3 || video_mode_ == Mono_Mode;
   if (!text_mode) video_mode_ = Colour_Text_Mode;
   std::size_t under_cursor = cursor_.Row * Columns + cursor_.Column;
   console_attribute_ = static_cast<std::uint8_t>(Visible_Memory()[under_cursor].Attr & 0x7F);
 }
 
-std::uint8_t Machine::Reported_Rows() const {
+std::uint8_t Pc_Display::Reported_Rows() const {
   std::uint8_t rows = Font_Rows();
   if (rows == 0) return Standard_Rows;
   // The font information may name more rows than text memory holds.
   return std::min(rows, Max_Rows);
 }
 
-void Machine::Clear_Screen() {
+void Pc_Display::Clear_Screen() {
   Text_Memory& memory = Visible_Memory();
   for (std::size_t i = 0; i < static_cast<std::size_t>(Columns) * Reported_Rows(); ++i) {
     memory[i] = Cell{0x20, console_attribute_};
@@ -81,31 +97,31 @@ void Machine::Clear_Screen() {
   Set_Cursor_Position(0, 0);
 }
 
-Text_Memory& Machine::Mono_Memory() const {
+Text_Memory& Pc_Display::Mono_Memory() const {
   if (!mono_memory_) mono_memory_ = std::make_unique<Text_Memory>();
   return *mono_memory_;
 }
 
-Text_Memory& Machine::Visible_Memory() {
+Text_Memory& Pc_Display::Visible_Memory() {
   return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
 }
 
-const Text_Memory& Machine::Visible_Memory() const {
+const Text_Memory& Pc_Display::Visible_Memory() const {
   return Segment(video_mode_ == Mono_Mode ? Mono_Segment : Colour_Segment);
 }
 
-void Machine::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end) {
+void Pc_Display::Set_Cursor_Lines(std::uint8_t start, std::uint8_t end) {
   cursor_.Start_Line = start;
   cursor_.End_Line = end;
 }
 
-void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
+void Pc_Display::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
   if (column >= Columns || row >= Reported_Rows()) return;
   cursor_.Column = column;
   cursor_.Row = row;
 }
 
-Key_Press Machine::Read_Key_Press() {
+Key_Press Pc_Input::Read_Key_Press() {
   // The second half of a press whose first byte Read_Key handed out.
   if (scan_code_due_) return Key_Press{0, *std::exchange(scan_code_due_, std::nullopt)};
   Key_Press key = Next_Key();
@@ -117,14 +133,14 @@ Key_Press Machine::Read_Key_Press() {
   return key;
 }
 
-std::uint8_t Machine::Read_Key() {
+std::uint8_t Pc_Input::Read_Key() {
   if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
   Key_Press key = Read_Key_Press();
   if (key.Char == 0) scan_code_due_ = key.Scan;
   return key.Char;
 }
 
-void Machine::Start_Burst() {
+void Pc_Input::Start_Burst() {
   static std::uint32_t bursts = 0;
   burst_number_ = ++bursts;
 }
@@ -134,17 +150,17 @@ void Machine::End_By_Ctrl_Break() {
   Exit(Ctrl_Break_Exit_Code);
 }
 
-void Machine::Exit(int code) {
+void Pc_Devices::Exit(int code) {
   End_Process(code);
   std::abort();
 }
 
-void Machine::Run_Time_Error(Dos_Error code, Code_Location where) {
+void Pc_Devices::Run_Time_Error(Dos_Error code, Code_Location where) {
   Report_And_End(code, where);
   std::abort();
 }
 
-void Machine::Write_Teletype(std::string_view text) {
+void Pc_Display::Write_Teletype(std::string_view text) {
   Text_Memory& memory = Visible_Memory();
   int rows = Reported_Rows();
   for (char ch : text) {

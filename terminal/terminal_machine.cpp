@@ -66,6 +66,7 @@ class Terminal_Machine final : public Machine {
 
   bool Open(const termios& settings, std::string& error);
 
+  // Input
   bool Key_Available() override;
   void Wait_For_Input() override;
   bool Input_Waiting() override;
@@ -74,14 +75,16 @@ class Terminal_Machine final : public Machine {
   Mouse_Reading Mouse_Read() override;
   void Mouse_Set_Position(std::int16_t x, std::int16_t y) override;
   std::uint16_t Mouse_Press_Count(Mouse_Button button) override;
+  // Devices
   void Tone_On(std::uint16_t hertz) override;
   void Tone_Off() override { tone_sounding_ = false; }
   void Wait_Ms(std::uint16_t milliseconds) override;
   System_Date Today() const override;
   Dos_Error Open_Printer() override;
+  Dos_Error Write_Printer(std::string_view bytes) override;
+  // Emulated PC: a VGA (the defaults), plenty of memory, the printer's device word as set
   std::uint16_t Printer_Device_Info() override { return device_info_; }
   void Set_Printer_Device_Info(std::uint16_t info) override { device_info_ = info; }
-  Dos_Error Write_Printer(std::string_view bytes) override;
   std::uint32_t Largest_Free_Block() const override { return Plenty_Of_Memory; }
 
  protected:

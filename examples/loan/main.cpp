@@ -6,6 +6,7 @@
 #include <string>
 
 #include <tabrino/forms.h>
+#include <tabrino/pc.h>
 #include <tabrino/terminal_machine.h>
 #include <tabrino/windows.h>
 
@@ -20,7 +21,7 @@ int main() {
   Form_Session session(pc::Open_Terminal_Or_Exit("tabrino-loan"));
   ended_with_f10 = Loan_Form(loan);
   Line_Cursor();
-  session.Session_Machine().Clear_Screen();
+  pc::The_Display().Clear_Screen();
   // The session gives the terminal back and then ends the process; the handler runs after.
   std::atexit([] {
     std::printf("ended=%s\n%s", ended_with_f10 ? "F10" : "Esc", Loan_Values_Text(loan).c_str());

@@ -1,15 +1,19 @@
 #pragma once
 
-// The PC console and device services every upper layer relies on: video state and text memory,
-// cursor, keyboard, mouse driver, speaker and waits, system date, the printer device, the heap
-// question and the end of the process. One interface, two back ends (terminal and virtual).
+// The PC console and device services every upper layer relies on, in three parts: the display
+// (video state and text memory, cursor, console start-up), the input (keyboard, mouse driver,
+// waiting and bursts) and the devices (speaker and waits, system date, the printer, the end of
+// the process); what only the old PC had (adapter probes, the display status port, the heap
+// question, the printer's device word) is gathered as the emulated PC. A Machine is all four;
+// two back ends (terminal and virtual) supply one.
 //
 // Text memory and the cursor are plain state here: the terminal back end sends the screen to
 // the terminal inside the input calls (Key_Available, Wait_For_Input, Read_Key, Wait_Ms), so
 // what the program writes shows once it asks for input or waits, not at each write.
 //
-// A program reaches the services through The_Machine() after Install; a back end derives from
-// Machine and supplies the device operations.
+// A program reaches the services after Install through The_Display(), The_Input(),
+// The_Devices() or The_Emulated_Pc(), each the part it uses; a back end derives from Machine and
+// supplies the device operations.
 
 #include <array>
 #include <cstddef>
@@ -107,16 +111,13 @@ struct Key_Press {
   bool operator==(const Key_Press&) const = default;
 };
 
-// The console and devices of one PC: text memory and the cursor as state, and the device
-// operations a back end supplies (keyboard, mouse, speaker, clock, printer, heap, exit).
-class Machine {
+// The screen of the PC: the video mode, both text memories and the cursor as plain state,
+// console start-up and the teletype output DOS writes "^C" with. A caller that only draws
+// takes this part.
+class Pc_Display {
  public:
-  // Both text memories blank in light grey on black.
-  Machine();
-  // A machine that goes while installed takes itself out: nothing can reach it afterwards.
-  virtual ~Machine();
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
+  Pc_Display(const Pc_Display&) = delete;
+  Pc_Display& operator=(const Pc_Display&) = delete;
 
   // --- Console start-up: a non-text mode becomes mode 3; the rows come from the font
   // information; the attribute under the cursor, blink cleared, becomes the console attribute.
@@ -128,15 +129,9 @@ class Machine {
   // Every cell blank in the console attribute, cursor to column 1, row 1.
   void Clear_Screen();
 
-  // --- Video BIOS: the current mode, the adapter questions (all answered, as by a VGA, unless
-  // a back end says otherwise) and the display status port.
+  // --- Video BIOS: the current mode.
   std::uint8_t Video_Mode() const { return video_mode_; }
   void Set_Video_Mode(std::uint8_t mode) { video_mode_ = mode; }
-  virtual bool Vga_State_Size_Answers() const { return true; }  // AX 1C00h echoes 1Ch
-  virtual bool Vga_Addressing_Answers() const { return true; }  // AX 1200h BL 32h echoes 12h
-  virtual bool Ega_Info_Answers() const { return true; }        // AH 12h BL 10h changes CX
-  // Port 3DAh: bit 0 in any retrace, bit 3 in vertical retrace.
-  virtual std::uint8_t Read_Display_Status() { return 0x09; }
 
   // --- Text memory: the B000h and B800h windows; the one shown is B000h in mode 7.
   // The memory of a segment: B000h's, or B800h's for any other segment.
@@ -156,6 +151,31 @@ class Machine {
   // A position off the screen (past column 80 or the reported rows) is ignored.
   void Set_Cursor_Position(std::uint8_t column, std::uint8_t row);
   Cursor_State Cursor() const { return cursor_; }
+
+ protected:
+  // Both text memories blank in light grey on black.
+  Pc_Display();
+  ~Pc_Display() = default;
+  // Back ends tell how many rows the font information gives (0: no answer, count as 25).
+  virtual std::uint8_t Font_Rows() const { return Standard_Rows; }
+  // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
+  void Write_Teletype(std::string_view text);
+
+ private:
+  Text_Memory& Mono_Memory() const;
+  mutable std::unique_ptr<Text_Memory> mono_memory_;  // made when first reached
+  std::unique_ptr<Text_Memory> colour_memory_;
+  std::uint8_t video_mode_ = Colour_Text_Mode;
+  std::uint8_t console_attribute_ = 0x07;
+  Cursor_State cursor_{};
+};
+
+// The keyboard and the mouse driver, with the waiting for input and the bursts of it. A caller
+// that only reads keys takes this part.
+class Pc_Input {
+ public:
+  Pc_Input(const Pc_Input&) = delete;
+  Pc_Input& operator=(const Pc_Input&) = delete;
 
   // --- Keyboard. Read_Key waits and gives one byte; an extended key is 0 and then its scan
   // code. A 3 (Ctrl-Break) writes "^C" and a line end at the cursor and ends with code 255.
@@ -189,6 +209,30 @@ class Machine {
   // Presses of the button since the last count.
   virtual std::uint16_t Mouse_Press_Count(Mouse_Button button) = 0;
 
+ protected:
+  Pc_Input() = default;
+  ~Pc_Input() = default;
+  // Waits for the next key press (a Ctrl-Break is one with the character 3).
+  virtual Key_Press Next_Key() = 0;
+  // What a Ctrl-Break read does: the machine writes "^C" on its display and ends the process.
+  [[noreturn]] virtual void End_By_Ctrl_Break() = 0;
+  // The 0 of an extended key has been read and its scan code is the next byte.
+  bool Scan_Code_Due() const { return scan_code_due_.has_value(); }
+  // Back ends call this when the next input read starts a new burst.
+  void Start_Burst();
+
+ private:
+  std::optional<std::uint8_t> scan_code_due_;
+  std::uint32_t burst_number_ = 0;
+};
+
+// The speaker and waits, the clock's date, the printer and the end of the process. A caller
+// that only sounds, prints or ends the program takes this part.
+class Pc_Devices {
+ public:
+  Pc_Devices(const Pc_Devices&) = delete;
+  Pc_Devices& operator=(const Pc_Devices&) = delete;
+
   // --- Speaker and time. Tones of 18 Hz or less are ignored.
   virtual void Tone_On(std::uint16_t hertz) = 0;
   virtual void Tone_Off() = 0;
@@ -200,15 +244,9 @@ class Machine {
 
   // --- The printer device "LPT1": opened once, never closed. 0 means success.
   virtual Dos_Error Open_Printer() = 0;
-  // The device information word, read and written back (raw mode is bit 5, 20h).
-  virtual std::uint16_t Printer_Device_Info() = 0;
-  virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
   // Hands the bytes to the device in one go; 0, or 150 plus the critical-error code. While a
   // device takes no bytes the keyboard is still read, and a Ctrl-Break ends the program.
   virtual Dos_Error Write_Printer(std::string_view bytes) = 0;
-
-  // --- Heap: the largest block, in bytes, an allocation could have now.
-  virtual std::uint32_t Largest_Free_Block() const = 0;
 
   // --- End of the process. Exit passes the code through; Run_Time_Error reports
   // "Runtime error N at SSSS:OOOO." on standard output first. Neither returns.
@@ -216,31 +254,54 @@ class Machine {
   [[noreturn]] void Run_Time_Error(Dos_Error code, Code_Location where);
 
  protected:
-  // Back ends tell how many rows the font information gives (0: no answer, count as 25).
-  virtual std::uint8_t Font_Rows() const { return Standard_Rows; }
-  // Waits for the next key press (a Ctrl-Break is one with the character 3).
-  virtual Key_Press Next_Key() = 0;
-  // The 0 of an extended key has been read and its scan code is the next byte.
-  bool Scan_Code_Due() const { return scan_code_due_.has_value(); }
+  Pc_Devices() = default;
+  ~Pc_Devices() = default;
   // Back ends end the process here (the virtual one throws); they must not return.
   virtual void End_Process(int code) = 0;
   virtual void Report_And_End(Dos_Error code, Code_Location where) = 0;
-  // Teletype-style output at the cursor, as DOS writes "^C": characters, CR and LF.
-  void Write_Teletype(std::string_view text);
-  // Back ends call this when the next input read starts a new burst.
-  void Start_Burst();
-  // What Ctrl-Break does wherever it is read: "^C" and a line end, then exit code 255.
-  [[noreturn]] void End_By_Ctrl_Break();
+};
 
- private:
-  Text_Memory& Mono_Memory() const;
-  mutable std::unique_ptr<Text_Memory> mono_memory_;  // made when first reached
-  std::unique_ptr<Text_Memory> colour_memory_;
-  std::uint8_t video_mode_ = Colour_Text_Mode;
-  std::uint8_t console_attribute_ = 0x07;
-  Cursor_State cursor_{};
-  std::optional<std::uint8_t> scan_code_due_;
-  std::uint32_t burst_number_ = 0;
+// The emulated PC: what only the old hardware and DOS had and the program still asks, answered
+// here in one place. The adapter questions and the display status port (answered as by a VGA,
+// always in retrace, unless a back end says otherwise), the heap's largest free block, and the
+// printer's device information word.
+class Emulated_Pc {
+ public:
+  Emulated_Pc(const Emulated_Pc&) = delete;
+  Emulated_Pc& operator=(const Emulated_Pc&) = delete;
+
+  // --- Video BIOS adapter questions.
+  virtual bool Vga_State_Size_Answers() const { return true; }  // AX 1C00h echoes 1Ch
+  virtual bool Vga_Addressing_Answers() const { return true; }  // AX 1200h BL 32h echoes 12h
+  virtual bool Ega_Info_Answers() const { return true; }        // AH 12h BL 10h changes CX
+  // Port 3DAh: bit 0 in any retrace, bit 3 in vertical retrace.
+  virtual std::uint8_t Read_Display_Status() { return 0x09; }
+
+  // --- Heap: the largest block, in bytes, an allocation could have now.
+  virtual std::uint32_t Largest_Free_Block() const = 0;
+
+  // --- The printer's device information word, read and written back (raw mode is bit 5, 20h).
+  virtual std::uint16_t Printer_Device_Info() = 0;
+  virtual void Set_Printer_Device_Info(std::uint16_t info) = 0;
+
+ protected:
+  Emulated_Pc() = default;
+  ~Emulated_Pc() = default;
+};
+
+// One PC as a back end supplies it: its display, input, devices and the emulated PC's answers.
+// Install takes a whole machine; the layers above take the part they use.
+class Machine : public Pc_Display, public Pc_Input, public Pc_Devices, public Emulated_Pc {
+ public:
+  Machine() = default;
+  // A machine that goes while installed takes itself out: nothing can reach it afterwards.
+  virtual ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+ protected:
+  // What Ctrl-Break does wherever it is read: "^C" and a line end, then exit code 255.
+  [[noreturn]] void End_By_Ctrl_Break() final;
 };
 
 // The back end the program runs on. A Console (console.h) installs its machine and puts back
@@ -251,6 +312,11 @@ void Install(Machine& machine);
 void Uninstall(Machine& machine);
 // The machine installed; without one the program aborts with a message on standard error.
 Machine& The_Machine();
+// The parts of the machine installed, for callers that use only one of them.
+Pc_Display& The_Display();
+Pc_Input& The_Input();
+Pc_Devices& The_Devices();
+Emulated_Pc& The_Emulated_Pc();
 // The machine installed, or nullptr before the first Install; for code that puts back the one
 // it found (nullptr installs none again).
 Machine* Installed_Machine();

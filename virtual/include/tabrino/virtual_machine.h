@@ -93,7 +93,7 @@ class Virtual_Machine : public Machine {
   std::string Row_Text(int row) const;
   std::string To_String() const;
 
-  // Machine
+  // Input
   bool Key_Available() override;
   void Wait_For_Input() override { ++input_waits_; }
   bool Input_Waiting() override;
@@ -102,14 +102,16 @@ class Virtual_Machine : public Machine {
   Mouse_Reading Mouse_Read() override;
   void Mouse_Set_Position(std::int16_t x, std::int16_t y) override;
   std::uint16_t Mouse_Press_Count(Mouse_Button button) override;
+  // Devices
   void Tone_On(std::uint16_t hertz) override;
   void Tone_Off() override;
   void Wait_Ms(std::uint16_t milliseconds) override;
   System_Date Today() const override { return date_; }
   Dos_Error Open_Printer() override;
+  Dos_Error Write_Printer(std::string_view bytes) override;
+  // Emulated PC
   std::uint16_t Printer_Device_Info() override { return device_info_; }
   void Set_Printer_Device_Info(std::uint16_t info) override { device_info_ = info; }
-  Dos_Error Write_Printer(std::string_view bytes) override;
   std::uint32_t Largest_Free_Block() const override { return free_block_; }
   bool Vga_State_Size_Answers() const override { return vga_state_; }
   bool Vga_Addressing_Answers() const override { return vga_addressing_; }
