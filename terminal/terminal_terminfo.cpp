@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal_fds.h"
+
 namespace tabrino {
 inline namespace pc {
 namespace terminfo {
@@ -68,7 +70,7 @@ bool Load_Type(const std::string& term, std::string& error) {
     error = Unknown_Type_Text(term);
     return false;
   }
-  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+  if (setupterm(term.c_str(), Terminal_Output_Fd(), &status) != OK) {
     if (status == 0) {
       error = Unknown_Type_Text(term);
     } else {

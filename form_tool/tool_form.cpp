@@ -1,0 +1,201 @@
+#include <cstdio>
+
+#include <tabrino/cp437.h>
+#include <tabrino/form_tool/tool_form.h>
+#include <tabrino/keys.h>
+#include <tabrino/screen.h>
+
+#include "field_binding.h"
+
+namespace tabrino {
+
+namespace {
+
+constexpr std::uint8_t Frame_Style = 2;  // double lines
+constexpr Key_Code Enter_Key = 13;
+
+Text Screen_Text_Of(std::string_view utf8) {
+  return Text(Utf8_Text_To_Cp437(utf8));
+}
+
+std::size_t Characters(std::string_view utf8) {
+  return Utf8_Text_To_Cp437(utf8).size();
+}
+
+// The help row a file gives, else the last row inside the frame or the last row of a picture.
+std::uint8_t Help_Row_Of(const Form_File& file) {
+  if (file.Help_Row) return *file.Help_Row;
+  return file.Picture.empty() ? 24 : 25;
+}
+
+std::string Decimal_Text(long double value, std::uint8_t decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", static_cast<int>(decimals), value);
+  return buffer;
+}
+
+}  // namespace
+
+Tool_Form::Tool_Form(Form_File file) : file_(std::move(file)) {
+  form_.Set_Default_Rules(Field_Rule::None);
+  for (const Tool_Field& field : file_.Fields) {
+    Field_Store& store = stores_.emplace_back();
+    if (field.Type == Tool_Field_Type::Choice)
+      store.Text.Assign(Utf8_Text_To_Cp437(field.Choices.front()));
+    ids_.push_back(Bind_Tool_Field(form_, field, store));
+  }
+  for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
+    const Tool_Field& field = file_.Fields[at];
+    if (field.Up) form_.Link(ids_[at], Direction::Up, *field.Up);
+    if (field.Down) form_.Link(ids_[at], Direction::Down, *field.Down);
+    if (field.Tab) form_.Link(ids_[at], Direction::Right, *field.Tab);
+  }
+  const Form_File& f = file_;
+  form_.Set_Colours(f.Active_Colours.Fg, f.Active_Colours.Bg, f.Field_Colours.Fg,
+                    f.Field_Colours.Bg, f.Message_Colours.Fg, f.Message_Colours.Bg);
+  form_.Check_All_On_Finish(true);
+  form_.Set_Draw([this](Screen_Form& form) { Draw(form); });
+  form_.Set_Enter_Hook([this](Screen_Form&, Field_ID& field, Refresh&) { Show_Help(field); });
+  if (file_.Enter_Accepts) {
+    form_.Set_Key_Hook(
+        [](Screen_Form& form, Key_Code& key, bool is_character, Field_ID&, Refresh&) {
+          bool last = form.Link_Of(form.Current_Field(), Direction::Down) <= form.Current_Field();
+          if (key == Enter_Key && !is_character && last) key = keys::F10;
+        });
+  }
+}
+
+Tool_Form::~Tool_Form() = default;
+
+std::optional<std::size_t> Tool_Form::Index_Of(std::string_view name) const {
+  for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
+    if (file_.Fields[at].Name == name) return at;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Tool_Form::Set_Value(std::size_t index, std::string_view text) {
+  return Put_Field_Text(form_, ids_[index], file_.Fields[index], stores_[index], text);
+}
+
+std::string Tool_Form::Shown_Text(std::size_t index) const {
+  return Shown_Field_Text(form_, ids_[index], file_.Fields[index], stores_[index]);
+}
+
+std::optional<std::pair<std::size_t, std::string>> Tool_Form::First_Refused() {
+  for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
+    std::string shown = file_.Fields[at].Type == Tool_Field_Type::Choice
+                            ? file_.Fields[at].Choices[stores_[at].Chosen]
+                            : Shown_Text(at);
+    if (auto refused = Set_Value(at, shown)) return std::pair{at, *refused};
+  }
+  return std::nullopt;
+}
+
+Run_Result Tool_Form::Run() {
+  Run_Result end = form_.Run();
+  // A choice's text is its value; the field shows it.
+  for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
+    const Tool_Field& field = file_.Fields[at];
+    if (field.Type != Tool_Field_Type::Choice) continue;
+    std::string shown = Cp437_Text_To_Utf8(stores_[at].Text.View());
+    for (std::size_t choice = 0; choice < field.Choices.size(); ++choice) {
+      if (field.Choices[choice] == shown) stores_[at].Chosen = choice;
+    }
+  }
+  return end;
+}
+
+void Tool_Form::Draw(Screen_Form&) const {
+  const Form_File& f = file_;
+  Clear_Area(1, 1, 80, 25, f.Picture_Colours.Fg, f.Picture_Colours.Bg);
+  if (f.Picture.empty()) {
+    Draw_Box(1, 1, 80, 25, f.Picture_Colours.Fg, f.Picture_Colours.Bg, Frame_Style);
+  }
+  for (std::size_t row = 0; row < f.Picture.size(); ++row) {
+    Put_Text_At(1, static_cast<std::uint8_t>(row + 1), f.Picture_Colours.Fg, f.Picture_Colours.Bg,
+                Screen_Text_Of(f.Picture[row]));
+  }
+  if (!f.Title.empty()) {
+    Put_Text_Centred(1, f.Picture_Colours.Fg, f.Picture_Colours.Bg,
+                     Screen_Text_Of(" " + f.Title + " "));
+  }
+  for (const Tool_Field& field : f.Fields) {
+    if (field.Label.empty()) continue;
+    auto x = static_cast<std::uint8_t>(field.Column - Characters(field.Label) - 1);
+    Put_Text_At(x, field.Row, f.Label_Colours.Fg, f.Label_Colours.Bg, Screen_Text_Of(field.Label));
+  }
+}
+
+void Tool_Form::Show_Help(Field_ID id) const {
+  const std::uint8_t row = Help_Row_Of(file_);
+  const bool framed = file_.Picture.empty();
+  const std::uint8_t first = framed ? 2 : 1, last = framed ? 79 : 80;
+  const Colour_Pair help = file_.Help_Colours;
+  if (id == 0 || id > file_.Fields.size()) return;
+  const std::string& text = file_.Fields[id - 1].Help;
+  bool any_help = false;
+  for (const Tool_Field& field : file_.Fields) any_help = any_help || !field.Help.empty();
+  if (!any_help) return;
+  Clear_Area(first, row, last, row, help.Fg, help.Bg);
+  if (!text.empty()) Put_Text_Centred(row, help.Fg, help.Bg, Screen_Text_Of(text));
+}
+
+Field_Value Tool_Form::Value_Of(std::size_t index) const {
+  const Tool_Field& field = file_.Fields[index];
+  const Field_Store& store = stores_[index];
+  Field_Value value;
+  value.Field = &field;
+  value.Empty = Has_Rule(field.Rules, Field_Rule::May_Be_Empty) && Shown_Text(index).empty() &&
+                field.Type != Tool_Field_Type::Choice && field.Type != Tool_Field_Type::Yes_No;
+  auto whole = [&](std::int64_t number) {
+    value.Typed = number;
+    value.Text = std::to_string(number);
+  };
+  switch (field.Type) {
+    case Tool_Field_Type::String:
+      value.Text = Cp437_Text_To_Utf8(store.Text.View());
+      value.Typed = value.Text;
+      break;
+    case Tool_Field_Type::Choice:
+      value.Text = field.Choices[store.Chosen];
+      value.Typed = value.Text;
+      break;
+    case Tool_Field_Type::Byte:
+      whole(store.Byte);
+      break;
+    case Tool_Field_Type::Word:
+      whole(store.Word);
+      break;
+    case Tool_Field_Type::Integer:
+      whole(store.Integer);
+      break;
+    case Tool_Field_Type::Long:
+      whole(store.Long);
+      break;
+    case Tool_Field_Type::Decimal:
+      value.Typed = store.Number;
+      value.Text = Decimal_Text(store.Number, field.Decimals);
+      break;
+    case Tool_Field_Type::Date:
+      value.Text = store.Day == 0 ? std::string() : Day_To_Date_Text(store.Day, field.Format).Str();
+      value.Typed = value.Text;
+      value.Iso_Date = store.Day == 0 ? std::string() : Day_To_Iso_Text(store.Day).Str();
+      value.Empty = value.Empty || store.Day == 0;
+      break;
+    case Tool_Field_Type::Yes_No:
+      value.Typed = store.Yes;
+      value.Text.assign(1, store.Yes ? 'Y' : 'N');
+      break;
+  }
+  if (value.Empty) value.Text.clear();
+  return value;
+}
+
+std::vector<Field_Value> Tool_Form::Values() const {
+  std::vector<Field_Value> values;
+  for (std::size_t at = 0; at < file_.Fields.size(); ++at) values.push_back(Value_Of(at));
+  return values;
+}
+
+}  // namespace tabrino
