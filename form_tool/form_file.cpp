@@ -344,7 +344,7 @@ class Loader {
       }
       field.Type = static_cast<Tool_Field_Type>(found - Type_Names.begin());
     }
-    bool has_row = false, has_column = false, has_name = false;
+    bool has_row = false, has_column = false, has_name = false, blank_when_zero_given = false;
     for (auto&& [key, node] : table) {
       std::string_view name = key.str();
       if (name == "type") continue;
@@ -399,6 +399,7 @@ class Loader {
       } else if (name == "may_be_empty" || name == "blank_when_zero" || name == "right_to_left" ||
                  name == "erase_on_first_key" || name == "advance_when_full") {
         if (Bool_Of(key, node)) field.Rules = field.Rules | Rule_Of(name);
+        blank_when_zero_given = blank_when_zero_given || name == "blank_when_zero";
       } else if (name == "up" || name == "down" || name == "tab") {
         std::string target = String_Of(key, node);
         (name == "up" ? field.Up : name == "down" ? field.Down : field.Tab) = std::move(target);
@@ -410,6 +411,11 @@ class Loader {
     if (!has_name) Fail(table.source(), "this field has no \"name\"");
     if (!has_row) Fail(table.source(), "field " + Quoted(field.Name) + " has no \"row\"");
     if (!has_column) Fail(table.source(), "field " + Quoted(field.Name) + " has no \"column\"");
+    // An empty number reads back as 0, which must show as empty again in a field that may be
+    // empty, unless the file says otherwise.
+    if (!blank_when_zero_given && Has_Rule(field.Rules, Field_Rule::May_Be_Empty)) {
+      field.Rules = field.Rules | Field_Rule::Blank_When_Zero;
+    }
     Finish_Field(table, field);
     return field;
   }
