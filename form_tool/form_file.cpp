@@ -34,6 +34,89 @@ constexpr std::string_view Field_Keys =
     "advance_when_full, up, down, tab";
 constexpr std::string_view Colour_Keys = "picture, label, field, active, help, message";
 
+// The TOML reader (toml++ 3.3) asks whether a character is a blank through a table that has no
+// answer for three blocks of characters, U+00A1 to U+0499, U+2C5E to U+3057 and U+FB26 to
+// U+FEFF but for the blanks U+3000 and U+FEFF: there it reaches a point it marks unreachable,
+// which is undefined behaviour (an "ë" in a key is enough). Those characters go to the reader
+// moved into the private use area, which it answers for, and come back in every text it gives.
+constexpr char32_t Table_Step = 0x3FA;
+constexpr char32_t Table_Start = 0xA0;
+constexpr std::array<char32_t, 3> Unanswered_Blocks = {0, 11, 63};
+constexpr char32_t Moved_Base = 0xE000;
+
+bool Is_Answered_Blank(char32_t c) {
+  return c == 0xA0 || c == 0x3000 || c == 0xFEFF;
+}
+
+// The character's place among the unanswered ones, if it is one.
+std::optional<char32_t> Unanswered_Index(char32_t c) {
+  char32_t before = 0;
+  for (char32_t block : Unanswered_Blocks) {
+    char32_t first = Table_Start + block * Table_Step;
+    char32_t last = std::min<char32_t>(first + Table_Step - 1, 0xFEFF);
+    if (c >= first && c <= last) {
+      if (Is_Answered_Blank(c)) return std::nullopt;
+      return before + (c - first);
+    }
+    before += last - first + 1;
+  }
+  return std::nullopt;
+}
+
+constexpr char32_t Moved_Count = 3 * Table_Step;
+
+char32_t Unanswered_Character(char32_t index) {
+  for (char32_t block : Unanswered_Blocks) {
+    char32_t first = Table_Start + block * Table_Step;
+    char32_t last = std::min<char32_t>(first + Table_Step - 1, 0xFEFF);
+    if (index <= last - first) return first + index;
+    index -= last - first + 1;
+  }
+  return index;
+}
+
+// The text with the unanswered characters moved; none when it holds one of the moved places
+// already, with its line and column.
+std::optional<std::string> Moved_For_Reader(std::string_view text, File_Place& clash) {
+  std::string moved;
+  File_Place place;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t start = at;
+    char32_t point = 0;
+    bool valid = Next_Utf8(text, at, point);
+    if (valid && point >= Moved_Base && point < Moved_Base + Moved_Count) {
+      clash = place;
+      return std::nullopt;
+    }
+    auto index = valid ? Unanswered_Index(point) : std::nullopt;
+    if (index) {
+      Append_Utf8(moved, Moved_Base + *index);
+    } else {
+      moved.append(text.substr(start, at - start));
+    }
+    place.Column = point == '\n' ? 1 : place.Column + 1;
+    place.Line += point == '\n' ? 1 : 0;
+  }
+  return moved;
+}
+
+// A text the reader gave, with the moved characters back in their places.
+std::string Moved_Back(std::string_view text) {
+  std::string back;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t start = at;
+    char32_t point = 0;
+    if (Next_Utf8(text, at, point) && point >= Moved_Base && point < Moved_Base + Moved_Count) {
+      Append_Utf8(back, Unanswered_Character(point - Moved_Base));
+    } else {
+      back.append(text.substr(start, at - start));
+    }
+  }
+  return back;
+}
+
 // The first fault found; the loader stops there.
 struct Load_Fault {
   File_Place Where;
@@ -79,13 +162,13 @@ std::string_view Kind_Name(const toml::node& node) {
 }
 
 [[noreturn]] void Fail_Kind(const toml::key& key, const toml::node& node, std::string_view wanted) {
-  Fail(node.source(), Quoted(key.str()) + " must be " + std::string(wanted) + ", not " +
+  Fail(node.source(), Quoted(Moved_Back(key.str())) + " must be " + std::string(wanted) + ", not " +
                           std::string(Kind_Name(node)));
 }
 
 std::string String_Of(const toml::key& key, const toml::node& node) {
   if (!node.is_string()) Fail_Kind(key, node, "a string");
-  return std::string(node.as_string()->get());
+  return Moved_Back(node.as_string()->get());
 }
 
 bool Bool_Of(const toml::key& key, const toml::node& node) {
@@ -261,8 +344,8 @@ class Loader {
         fields = &node;
         fields_key = key.source();
       } else {
-        Fail(key.source(),
-             "unknown key " + Quoted(name) + "; a form file takes " + std::string(Top_Keys));
+        Fail(key.source(), "unknown key " + Quoted(Moved_Back(name)) + "; a form file takes " +
+                               std::string(Top_Keys));
       }
     }
     if (fields == nullptr)
@@ -324,8 +407,8 @@ class Loader {
       } else if (which == "message") {
         file.Message_Colours = pair;
       } else {
-        Fail(name.source(),
-             "unknown colour " + Quoted(which) + "; colours are " + std::string(Colour_Keys));
+        Fail(name.source(), "unknown colour " + Quoted(Moved_Back(which)) + "; colours are " +
+                                std::string(Colour_Keys));
       }
     }
   }
@@ -404,8 +487,8 @@ class Loader {
         std::string target = String_Of(key, node);
         (name == "up" ? field.Up : name == "down" ? field.Down : field.Tab) = std::move(target);
       } else {
-        Fail(key.source(),
-             "unknown key " + Quoted(name) + "; a field takes " + std::string(Field_Keys));
+        Fail(key.source(), "unknown key " + Quoted(Moved_Back(name)) + "; a field takes " +
+                               std::string(Field_Keys));
       }
     }
     if (!has_name) Fail(table.source(), "this field has no \"name\"");
@@ -459,7 +542,7 @@ class Loader {
     for (const toml::node& choice : *list) {
       if (!choice.is_string())
         Fail(choice.source(), "a choice must be a string, not " + std::string(Kind_Name(choice)));
-      std::string text(choice.as_string()->get());
+      std::string text = Moved_Back(choice.as_string()->get());
       Check_Code_Page(choice, text, "the choice");
       if (text.empty()) Fail(choice.source(), "a choice must not be empty");
       if (Characters(text) > Screen_Columns)
@@ -600,7 +683,7 @@ class Loader {
       for (const char* link : {"up", "down", "tab"}) {
         const toml::node* node = table.get(link);
         if (node == nullptr) continue;
-        std::string target(node->as_string()->get());
+        std::string target = Moved_Back(node->as_string()->get());
         bool known = std::any_of(fields.begin(), fields.end(),
                                  [&](const Tool_Field& f) { return f.Name == target; });
         if (!known)
@@ -629,12 +712,15 @@ Load_Result Load_Form_File(std::string_view text, std::string_view source) {
            std::to_string(where.Column) + ": " + std::string(message);
   };
   try {
-    toml::table top = toml::parse(text, source);
+    File_Place clash;
+    std::optional<std::string> moved = Moved_For_Reader(text, clash);
+    if (!moved) return fault_text(clash, "a character of the private use area (U+E000 to U+EBED)");
+    toml::table top = toml::parse(*moved, source);
     Form_File file = Loader().Load(top);
     file.Source = std::string(source);
     return file;
   } catch (const toml::parse_error& error) {
-    return fault_text(Place_Of(error.source()), error.description());
+    return fault_text(Place_Of(error.source()), Moved_Back(error.description()));
   } catch (const Load_Fault& fault) {
     return fault_text(fault.Where, fault.Message);
   }

@@ -204,5 +204,19 @@ TEST(Form_File, PictureLinesAndColoursAreKept) {
   EXPECT_EQ(file.Help_Colours, (Colour_Pair{14, 1}));
 }
 
+// Characters the TOML reader's blank test had no answer for, in keys, strings, comments and after
+// a multi-line string's backslash: a fault or their own text, never undefined behaviour.
+TEST(Form_File, CharactersOfEveryBlockComeThroughAsWritten) {
+  EXPECT_EQ(Fault_Of("co\u00eb = 1\n" + One_Field).substr(0, 9), "f.toml:1:");
+  EXPECT_EQ(Fault_Of("a = \"\"\"x\\\u3001\"\"\"\n" + One_Field).substr(0, 9), "f.toml:1:");
+  EXPECT_EQ(Fault_Of("title = \"\ue000\"\n" + One_Field),
+            "f.toml:1:10: a character of the private use area (U+E000 to U+EBED)");
+  Form_File file =
+      Loaded("title = \"Zo\u00eb \u00bd\" # \u3001 \ufb26\n" + One_Field + "label = \"\u00e9:\"\n");
+  EXPECT_EQ(file.Title, "Zo\u00eb \u00bd");
+  EXPECT_EQ(file.Fields[0].Label, "\u00e9:");
+  EXPECT_EQ(Fault_Of("x\u00e9 = 1\n" + One_Field).find("\u00e9") == std::string::npos, false);
+}
+
 }  // namespace
 }  // namespace tabrino
