@@ -92,7 +92,18 @@ std::optional<std::pair<std::size_t, std::string>> Tool_Form::First_Refused() {
   return std::nullopt;
 }
 
+// A monochrome display shows the fields in reverse video and the field being edited in bold,
+// whatever colours the file gives, as the label program does.
+void Tool_Form::Use_Display_Colours() {
+  if (Is_Colour_Display()) return;
+  file_.Picture_Colours = file_.Label_Colours = {7, 0};
+  file_.Field_Colours = file_.Help_Colours = {0, 7};
+  file_.Active_Colours = file_.Message_Colours = {15, 0};
+  form_.Set_Colours(15, 0, 0, 7, 15, 0);
+}
+
 Run_Result Tool_Form::Run() {
+  Use_Display_Colours();
   Run_Result end = form_.Run();
   // A choice's text is its value; the field shows it.
   for (std::size_t at = 0; at < file_.Fields.size(); ++at) {

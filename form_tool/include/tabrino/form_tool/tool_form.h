@@ -55,6 +55,7 @@ class Tool_Form {
   Screen_Form& Form() { return form_; }
 
  private:
+  void Use_Display_Colours();
   void Draw(Screen_Form& form) const;
   void Show_Help(Field_ID id) const;
   Field_Value Value_Of(std::size_t index) const;
