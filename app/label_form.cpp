@@ -88,7 +88,7 @@ bool Label_Form() {
   Run_Form(1);
   Dispose_fields();
   Hide_Cursor();
-  return Form.Last_Key == keys::F10;
+  return Form_Last_Key() == keys::F10;
 }
 
 void Show_Field_Help(Field_ID& field, Refresh_Code&) {

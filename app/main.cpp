@@ -5,6 +5,7 @@
 #include <tabrino/app/command_line.h>
 #include <tabrino/app/tabrino.h>
 #include <tabrino/console.h>
+#include <tabrino/forms.h>
 #include <tabrino/terminal_machine.h>
 
 using namespace tabrino;
@@ -30,5 +31,6 @@ int main(int argc, char* argv[]) {
   if (!answer.Run_Program) return Give_Answer(answer);
   auto machine = pc::Open_Terminal_Or_Exit("tabrino");
   Console console(*machine);
+  Form_Context form;
   Run_Tabrino();
 }

@@ -13,6 +13,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "forms/input_loop.h"
 
 using namespace tabrino;
@@ -25,6 +26,7 @@ constexpr int Keys_Before_Full = 29;
 void Key_Step_Typing(benchmark::State& state) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   machine.Push_Key(' ');
   Init_Labels();

@@ -9,6 +9,7 @@
 #include <tabrino/virtual_machine.h>
 
 #include "examples/loan/loan_form.h"
+#include "forms/form_state.h"
 
 using namespace tabrino;
 
@@ -20,6 +21,7 @@ constexpr int Keys_Before_Clearing = 5;  // well before the field is full and mo
 void Key_Step_Typing_Loan(benchmark::State& state) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   Loan_Record loan;
   Screen_Form form = Make_Loan_Form(loan);

@@ -27,10 +27,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # dpkg-shlibdeps reads the dependencies off the program where it is installed; elsewhere this
 # list stands: the packages of the shared libraries the program loads. libc6 holds libc, libm
-# and the loader, libtinfo6 the terminfo reader (the program uses no other part of ncurses);
-# libstdc++ and libgcc_s only when they are not linked in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6")
-if(NOT static_cxx_runtime)
+# and the loader; libtinfo6 the terminfo reader (the program uses no other part of ncurses),
+# libstdc++ and libgcc_s only when they are not linked in (cmake/TabrinoProgram.cmake).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+if(NOT tabrino_lean_programs OR NOT TABRINO_TINFO_STATIC)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libtinfo6")
+endif()
+if(NOT tabrino_lean_programs)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgcc-s1, libstdc++6")
 endif()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)

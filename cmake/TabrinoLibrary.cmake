@@ -14,6 +14,7 @@ function(tabrino_library name)
   set_target_properties(tabrino_${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_compile_features(tabrino_${name} PUBLIC cxx_std_20)
+  target_compile_options(tabrino_${name} PRIVATE ${tabrino_lean_compile_options})
   target_include_directories(tabrino_${name} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
@@ -21,6 +22,7 @@ function(tabrino_library name)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
             NAMELINK_COMPONENT development)
+  tabrino_install_static_library(tabrino_${name})
   set_property(GLOBAL APPEND PROPERTY TABRINO_INSTALLED_LIBRARIES tabrino_${name})
   install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 endfunction()

@@ -149,14 +149,11 @@ Test_Driver::Test_Driver(Driver_Machine& machine, Driver_Options options)
 }
 
 void Test_Driver::Start(Driver_Options options) {
-  previous_form_ = std::exchange(Form, Form_State{});
   if (options.Mouse) machine_.Set_Mouse_Driver(true, true);
   Start_Up_Form_Engine();
 }
 
-Test_Driver::~Test_Driver() {
-  Form = std::move(previous_form_);
-}
+Test_Driver::~Test_Driver() = default;
 
 // --- Scripting
 

@@ -15,6 +15,8 @@
 #include <tabrino/test_driver.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
+
 using namespace tabrino;
 
 namespace {
@@ -420,11 +422,11 @@ TEST(Test_Driver_Machine, ADriverInsideAnotherLeavesTheOuterOneWhole) {
   Key_Read_Hook = Upper_Case;
   Open_Window(10, 5, 30, 9, 14, 1, 7);
   const std::string with_window = outer.Screen();
-  Form.Last_Key = 77;
+  The_Form().Last_Key = 77;
   {
     Test_Driver inner;
     Expect_A_Fresh_Console(inner);
-    EXPECT_EQ(Form.Last_Key, 0);
+    EXPECT_EQ(The_Form().Last_Key, 0);
     Order order;
     inner.Press("Tab").Type("5").Press("F10");
     EXPECT_EQ(inner.Run([&] { Order_Form(order); }).How, Run_Outcome::Returned);
@@ -432,8 +434,8 @@ TEST(Test_Driver_Machine, ADriverInsideAnotherLeavesTheOuterOneWhole) {
     Change_The_Whole_Console(inner);
   }
   EXPECT_EQ(pc::Installed_Machine(), &outer.Machine());
-  EXPECT_EQ(Form.Last_Key, 77);
-  Form.Last_Key = 0;
+  EXPECT_EQ(The_Form().Last_Key, 77);
+  The_Form().Last_Key = 0;
   EXPECT_EQ(static_cast<Idle_Procedure>(Idle_Hook), Count_Idle);
   EXPECT_EQ(static_cast<Key_Read_Procedure>(Key_Read_Hook), Upper_Case);
   EXPECT_TRUE(Is_Colour_Display());

@@ -24,16 +24,16 @@ struct Field_Store {
   Real Number = 0;
   Day_Number Day = 0;
   bool Yes = false;
-  std::size_t Chosen = 0;  // index into the choices
+  std::size_t Chosen = 0;  // index into the choices; past them: none
 };
 
 Field_ID Bind_Tool_Field(Screen_Form& form, const Tool_Field& field, Field_Store& store);
 // Puts the UTF-8 text into the field as typing would and checks it by the field's own rules
 // and range; nothing when accepted (and stored), else the message the form shows.
-std::optional<std::string> Put_Field_Text(Screen_Form& form, Field_ID id, const Tool_Field& field,
-                                          Field_Store& store, std::string_view text);
+std::optional<std::string> Put_Field_Text(Screen_Form& form, Field_ID id, std::string_view text);
 // The value as the form shows it, UTF-8, without padding.
-std::string Shown_Field_Text(const Screen_Form& form, Field_ID id, const Tool_Field& field,
-                             const Field_Store& store);
+std::string Shown_Field_Text(const Screen_Form& form, Field_ID id);
+// Whether the field holds no character at all.
+bool Field_Is_Empty(const Screen_Form& form, Field_ID id);
 
 }  // namespace tabrino

@@ -114,7 +114,8 @@ TEST_F(Tool_Form_Test, ARefusedValueGivesTheFormsMessageAndKeepsTheValue) {
   };
   for (const Case& c :
        {Case{1, "100", " Valid range: 1 to 99 - Press any key & correct. "},
-        Case{1, "x", " Invalid number - Press any key then make correction! "},
+        Case{1, "1-2", " Invalid number - Press any key then make correction! "},
+        Case{1, "x", "Not a character this field takes: x"},
         Case{3, "31/02/2000", " Error:  Format is DD/MM/YYYY  - Press a key & correct. "}}) {
     auto refused = form_->Set_Value(c.Field, c.Text);
     ASSERT_TRUE(refused) << c.Text;

@@ -39,10 +39,7 @@ std::string Decimal_Text(long double value, std::uint8_t decimals) {
 Tool_Form::Tool_Form(Form_File file) : file_(std::move(file)) {
   form_.Set_Default_Rules(Field_Rule::None);
   for (const Tool_Field& field : file_.Fields) {
-    Field_Store& store = stores_.emplace_back();
-    if (field.Type == Tool_Field_Type::Choice)
-      store.Text.Assign(Utf8_Text_To_Cp437(field.Choices.front()));
-    ids_.push_back(Bind_Tool_Field(form_, field, store));
+    ids_.push_back(Bind_Tool_Field(form_, field, stores_.emplace_back()));
   }
   for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
     const Tool_Field& field = file_.Fields[at];
@@ -75,19 +72,16 @@ std::optional<std::size_t> Tool_Form::Index_Of(std::string_view name) const {
 }
 
 std::optional<std::string> Tool_Form::Set_Value(std::size_t index, std::string_view text) {
-  return Put_Field_Text(form_, ids_[index], file_.Fields[index], stores_[index], text);
+  return Put_Field_Text(form_, ids_[index], text);
 }
 
 std::string Tool_Form::Shown_Text(std::size_t index) const {
-  return Shown_Field_Text(form_, ids_[index], file_.Fields[index], stores_[index]);
+  return Shown_Field_Text(form_, ids_[index]);
 }
 
 std::optional<std::pair<std::size_t, std::string>> Tool_Form::First_Refused() {
   for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
-    std::string shown = file_.Fields[at].Type == Tool_Field_Type::Choice
-                            ? file_.Fields[at].Choices[stores_[at].Chosen]
-                            : Shown_Text(at);
-    if (auto refused = Set_Value(at, shown)) return std::pair{at, *refused};
+    if (auto refused = Set_Value(at, Shown_Text(at))) return std::pair{at, *refused};
   }
   return std::nullopt;
 }
@@ -104,17 +98,7 @@ void Tool_Form::Use_Display_Colours() {
 
 Run_Result Tool_Form::Run() {
   Use_Display_Colours();
-  Run_Result end = form_.Run();
-  // A choice's text is its value; the field shows it.
-  for (std::size_t at = 0; at < file_.Fields.size(); ++at) {
-    const Tool_Field& field = file_.Fields[at];
-    if (field.Type != Tool_Field_Type::Choice) continue;
-    std::string shown = Cp437_Text_To_Utf8(stores_[at].Text.View());
-    for (std::size_t choice = 0; choice < field.Choices.size(); ++choice) {
-      if (field.Choices[choice] == shown) stores_[at].Chosen = choice;
-    }
-  }
-  return end;
+  return form_.Run();
 }
 
 void Tool_Form::Draw(Screen_Form&) const {
@@ -157,8 +141,9 @@ Field_Value Tool_Form::Value_Of(std::size_t index) const {
   const Field_Store& store = stores_[index];
   Field_Value value;
   value.Field = &field;
-  value.Empty = Has_Rule(field.Rules, Field_Rule::May_Be_Empty) && Shown_Text(index).empty() &&
-                field.Type != Tool_Field_Type::Choice && field.Type != Tool_Field_Type::Yes_No;
+  value.Empty =
+      Field_Is_Empty(form_, ids_[index]) &&
+      (Has_Rule(field.Rules, Field_Rule::May_Be_Empty) || field.Type == Tool_Field_Type::Choice);
   auto whole = [&](std::int64_t number) {
     value.Typed = number;
     value.Text = std::to_string(number);
@@ -169,7 +154,8 @@ Field_Value Tool_Form::Value_Of(std::size_t index) const {
       value.Typed = value.Text;
       break;
     case Tool_Field_Type::Choice:
-      value.Text = field.Choices[store.Chosen];
+      value.Text =
+          store.Chosen < field.Choices.size() ? field.Choices[store.Chosen] : std::string();
       value.Typed = value.Text;
       break;
     case Tool_Field_Type::Byte:

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/screen.h>
+
+#include "form_state.h"
 
 namespace tabrino {
 
@@ -124,7 +128,7 @@ void Enable_Finish_Check(bool on) {
 
 void Set_Default_Rules(std::uint16_t flags) {
   Active_Form_Table();  // a table must exist
-  Default_Rule_Set& rules = Form.Default_Rules;
+  Default_Rule_Set& rules = The_Form().Default_Rules;
   rules.May_Be_Empty = Flag_Set(flags, May_Be_Empty_Flag);
   rules.Blank_When_Zero = Flag_Set(flags, Blank_When_Zero_Flag);
   rules.Right_To_Left = Flag_Set(flags, Right_To_Left_Flag);
@@ -154,13 +158,13 @@ void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID 
 void Apply_Default_Rules(Field_ID id) {
   Check_Field_ID(id);
   Field_Record& field = Field_Of(id);
-  const Default_Rule_Set& rules = Form.Default_Rules;
+  const Default_Rule_Set& rules = The_Form().Default_Rules;
   field.May_Be_Empty = field.Field_Type != Yes_No_Type && rules.May_Be_Empty;
   field.Blank_When_Zero = rules.Blank_When_Zero;
   field.Right_To_Left = rules.Right_To_Left;
   field.Erase_On_First_Key = rules.Erase_On_First_Key;
-  field.Allowed_Chars = Form.Default_Allowed;
-  field.Refused_Chars = Form.Default_Refused;
+  field.Allowed_Chars = The_Form().Default_Allowed;
+  field.Refused_Chars = The_Form().Default_Refused;
   field.Advance_When_Full = rules.Advance_When_Full;
   Place_Cursor(id);
   field.Rules_Applied = true;
@@ -282,6 +286,20 @@ void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
   Field_Record& field = Begin_Binding(id, Yes_No_Type, &variable);
   field.Value_Text = Load_Field_Text(id);
   Set_Mask(field, mask, "&");
+  field.Range = No_Range{};
+  End_Binding(id, field);
+}
+
+void Bind_Choice_Field(Field_ID id, std::size_t& chosen, std::vector<std::string> choices) {
+  Choice_Variable choice{&chosen, std::move(choices), {}};
+  std::size_t width = 0;
+  for (const std::string& text : choice.Texts) {
+    choice.Cells.emplace_back(Utf8_Text_To_Cp437(text));
+    width = std::max(width, choice.Cells.back().Length());
+  }
+  Field_Record& field = Begin_Binding(id, Choice_Type, std::move(choice));
+  field.Value_Text = Load_Field_Text(id);
+  Set_Mask(field, {}, Repeat_Char(static_cast<std::uint8_t>(width), '*'));
   field.Range = No_Range{};
   End_Binding(id, field);
 }

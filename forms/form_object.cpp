@@ -5,10 +5,13 @@
 #include <tuple>
 #include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/form_object.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
 
+#include "field_text.h"
+#include "form_state.h"
 #include "input_loop.h"
 
 namespace tabrino {
@@ -47,31 +50,31 @@ void Throw_Form_Error(Real value, std::uint8_t code) {
 }
 
 // While it lives, the form's table is the engine's one table, misuse throws, and the table's
-// hooks reach this form; what was in place before (the program's own table and run, or another
-// form) is kept aside whole and put back, also when an exception leaves.
+// hooks reach this form: a state of its own is in use, and what was in use before (the
+// session's, with the program's own table and run, or another form's) is untouched and back in
+// use after, also when an exception leaves. Only the beeped burst goes across.
 class Screen_Form::In_Place {
  public:
   explicit In_Place(Screen_Form& form) : form_(form), swapped_(!form.in_place_) {
     if (!swapped_) return;
-    saved_ = std::move(Form);
-    Form = Form_State{};
-    Form.Tables_Created = true;
-    Form.Table_Count = 1;
-    Form.Tables[0].reset(form.table_.get());  // lent, taken back by the destructor
-    Form.Beeped_Burst = saved_.Beeped_Burst;
-    Form.Error_Handler = Throw_Form_Error;
-    Form.Form_Object = &form;
-    if (saved_.Form_Object != nullptr) saved_.Form_Object->in_place_ = false;
+    saved_ = &The_Form();
+    state_.Tables_Created = true;
+    state_.Table_Count = 1;
+    state_.Tables[0].reset(form.table_.get());  // lent, taken back by the destructor
+    state_.Beeped_Burst = saved_->Beeped_Burst;
+    state_.Error_Handler = Throw_Form_Error;
+    state_.Form_Object = &form;
+    if (saved_->Form_Object != nullptr) saved_->Form_Object->in_place_ = false;
     form.in_place_ = true;
+    form_detail::in_use = &state_;
   }
   ~In_Place() {
     if (!swapped_) return;
-    static_cast<void>(Form.Tables[0].release());
-    const auto burst = Form.Beeped_Burst;
-    Form = std::move(saved_);
-    Form.Beeped_Burst = burst;
+    static_cast<void>(state_.Tables[0].release());
+    saved_->Beeped_Burst = state_.Beeped_Burst;
+    form_detail::in_use = saved_;
     form_.in_place_ = false;
-    if (Form.Form_Object != nullptr) Form.Form_Object->in_place_ = true;
+    if (saved_->Form_Object != nullptr) saved_->Form_Object->in_place_ = true;
   }
   In_Place(const In_Place&) = delete;
   In_Place& operator=(const In_Place&) = delete;
@@ -79,7 +82,8 @@ class Screen_Form::In_Place {
  private:
   Screen_Form& form_;
   bool swapped_;
-  Form_State saved_;
+  Form_State* saved_ = nullptr;
+  Form_State state_;
 };
 
 Screen_Form::Screen_Form() : table_(std::make_unique<Form_Table>()) {
@@ -100,7 +104,7 @@ Screen_Form& Screen_Form::operator=(Screen_Form&&) noexcept = default;
 // --- Hooks.
 
 void Screen_Form::Enter_Trampoline(Field_ID& field, Refresh_Code& refresh) {
-  Screen_Form& form = *Form.Form_Object;
+  Screen_Form& form = *The_Form().Form_Object;
   if (!form.enter_hook_) return;
   auto code = static_cast<Refresh>(refresh);
   form.enter_hook_(form, field, code);
@@ -108,7 +112,7 @@ void Screen_Form::Enter_Trampoline(Field_ID& field, Refresh_Code& refresh) {
 }
 
 void Screen_Form::Leave_Trampoline(Field_ID& field, Refresh_Code& refresh) {
-  Screen_Form& form = *Form.Form_Object;
+  Screen_Form& form = *The_Form().Form_Object;
   if (!form.leave_hook_) return;
   auto code = static_cast<Refresh>(refresh);
   form.leave_hook_(form, field, code);
@@ -116,7 +120,7 @@ void Screen_Form::Leave_Trampoline(Field_ID& field, Refresh_Code& refresh) {
 }
 
 void Screen_Form::Key_Trampoline(Key_Code& key, Field_ID& field, Refresh_Code& refresh) {
-  Screen_Form& form = *Form.Form_Object;
+  Screen_Form& form = *The_Form().Form_Object;
   if (!form.key_hook_) return;
   auto code = static_cast<Refresh>(refresh);
   form.key_hook_(form, key, Last_Key_Is_Character(), field, code);
@@ -124,7 +128,7 @@ void Screen_Form::Key_Trampoline(Key_Code& key, Field_ID& field, Refresh_Code& r
 }
 
 void Screen_Form::Insert_Trampoline(bool insert_mode) {
-  Screen_Form& form = *Form.Form_Object;
+  Screen_Form& form = *The_Form().Form_Object;
   if (form.insert_hook_) {
     form.insert_hook_(form, insert_mode);
   } else {
@@ -287,6 +291,13 @@ Field_ID Screen_Form::Add_Yes_No_Field(std::string_view name, Field_Place at, bo
   return Add_Bound(name, at, rules, [&](Field_ID id) { Bind_Yes_No_Field(id, variable, mask); });
 }
 
+Field_ID Screen_Form::Add_Choice_Field(std::string_view name, Field_Place at, std::size_t& chosen,
+                                       std::vector<std::string> choices,
+                                       std::optional<Field_Rule> rules) {
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Choice_Field(id, chosen, std::move(choices)); });
+}
+
 void Screen_Form::Set_Characters(Field_Ref field, const Character_Set& allowed,
                                  const Character_Set& refused) {
   In_Place place(*this);
@@ -372,7 +383,7 @@ bool Screen_Form::Stepped_Run::Done() const {
 }
 
 Run_Result Screen_Form::Stepped_Run::Result() const {
-  return {Form.End, Form.Ending_Key, form_.table_->Current_Field};
+  return {The_Form().End, The_Form().Ending_Key, form_.table_->Current_Field};
 }
 
 Run_Result Screen_Form::Run(Field_Ref start) {
@@ -387,6 +398,34 @@ void Screen_Form::Reload_Field(Field_Ref field) {
   Field_Record& record = Field_Of(id);
   record.Value_Text = Load_Field_Text(id);
   Place_Cursor(id);
+  Draw_Field(id);
+}
+
+std::optional<std::string> Screen_Form::Set_Field_Text(Field_Ref field, std::string_view text) {
+  In_Place place(*this);
+  const Field_ID id = Id_Of(field);
+  Field_Record& record = Field_Of(id);
+  const Typed_Text typed = Type_Into_Field(record, text);
+  if (!typed.Refusal.empty()) return typed.Refusal;
+  const Screen_Text before = record.Value_Text;
+  record.Value_Text = typed.Text;
+  The_Form().Refusal.Clear();
+  if (!Field_Text_Passes(id)) {
+    record.Value_Text = before;
+    return Cp437_Text_To_Utf8(The_Form().Refusal.View());
+  }
+  Store_Field(id);
+  Place_Cursor(id);
+  if (table_->All_Shown) Draw_Field(id);
+  return std::nullopt;
+}
+
+std::string Screen_Form::Field_Text(Field_Ref field) const {
+  return Shown_Field_Text(Record(field));
+}
+
+// Active when the running form's cursor is in it; the field's table is in place.
+void Screen_Form::Draw_Field(Field_ID id) {
   if (running_ && id == table_->Current_Field) {
     Draw_Field_Active(id);
   } else {

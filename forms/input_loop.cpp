@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <variant>
 
 #include <tabrino/fit.h>
 #include <tabrino/pc.h>
@@ -80,7 +82,7 @@ void Enter_Field(Field_ID field) {
     Call_Field_Hook(table.Enter_Hook, field, refresh);
     if (!Is_Field(field)) field = table.Current_Field;
     Handle_Refresh(refresh);
-    if (Form.Done) return;
+    if (The_Form().Done) return;
   } while (field != table.Current_Field);
 }
 
@@ -107,26 +109,54 @@ bool Is_Typed_Character(Key_Code key, bool typed_character) {
   return typed_character && (key >= 0x80 || key == keys::Unfit_Character);
 }
 
-bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
-  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
-  return Allows(field, key) && !refused;
+bool Is_Choice(const Field_Record& field) {
+  return field.Field_Type == Choice_Type;
+}
+
+// The choice a key picks from the one shown (none: `count`): Space and + the next, - the one
+// before, round at both ends; another key the next that starts with it, letter case aside.
+std::optional<std::size_t> Choice_For_Key(const Choice_Variable& choice, std::size_t now,
+                                          Key_Code key) {
+  const std::size_t count = choice.Cells.size();
+  if (count == 0) return std::nullopt;
+  if (key == ' ' || key == '+') return now >= count ? 0 : (now + 1) % count;
+  if (key == '-') return now >= count || now == 0 ? count - 1 : now - 1;
+  for (std::size_t step = 1; step <= count; ++step) {
+    const std::size_t next = now >= count ? step - 1 : (now + step) % count;
+    const Screen_Text& text = choice.Cells[next];
+    if (!text.Empty() && Upper_Case(text[0]) == Upper_Case(key)) return next;
+  }
+  return std::nullopt;
+}
+
+void Choose_By_Key(Field_Record& field, Key_Code key) {
+  const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable);
+  std::optional<std::size_t> next;
+  if (choice != nullptr) next = Choice_For_Key(*choice, choice->Index_Of(field.Value_Text), key);
+  if (!next) return Error_Beep();
+  field.Value_Text = choice->Cells[*next];
+  Place_Cursor(Table().Current_Field);
 }
 
 // A printable key typed into the current field; the key comes back upper-cased where the
-// mask asks for it.
+// mask asks for it. On a choice field it picks a choice.
 void Type_Key(Key_Code& key, bool typed_character) {
   Form_Table& table = Table();
   Field_Record& field = Current();
   std::uint8_t mask_char = Mask_Char_At(field, field.Cursor_X);
   if (mask_char == '!' || mask_char == '&') key = Upper_Case(key);
   if (!Passes_Character_Sets(field, key)) return;  // dropped without a sound
+  if (Is_Choice(field)) {
+    The_Form().First_Key_Pending = false;
+    return Choose_By_Key(field, key);
+  }
   if (!Is_Mask_Char(mask_char) || !Key_Suits_Mask(mask_char, key, typed_character)) {
     Error_Beep();
     return;
   }
-  if (Form.First_Key_Pending) {
+  if (The_Form().First_Key_Pending) {
     if (field.Erase_On_First_Key) Clear_Field(table.Current_Field);
-    Form.First_Key_Pending = false;
+    The_Form().First_Key_Pending = false;
   }
   if (table.Insert_Mode && field.Field_Type != Yes_No_Type) {
     Insert_Char(key);
@@ -143,8 +173,8 @@ void Toggle_Insert_Mode() {
 
 void Refuse_Or_Leave(bool leave) {
   if (leave) {
-    Form.End = Run_End::Esc;
-    Form.Done = true;
+    The_Form().End = Run_End::Esc;
+    The_Form().Done = true;
   } else {
     Error_Beep();
   }
@@ -178,9 +208,9 @@ void Dispatch(Key_Code& key, bool typed_character) {
     case keys::Down:
       return Move_To_Field(Current().Down_Link);
     case keys::Backspace:
-      return Backspace_Char();
+      return Is_Choice(Current()) ? Error_Beep() : Backspace_Char();
     case keys::Del:
-      return Delete_Char();
+      return Is_Choice(Current()) ? Error_Beep() : Delete_Char();
     case keys::Left:
       return Cursor_Left();
     case keys::Right:
@@ -211,15 +241,16 @@ bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_char
   bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
                                                             : Is_Printable_Key(key);
   const std::uint8_t positions = Input_Positions_On_Screen(field);
-  return !Form.First_Key_Pending && field.Advance_When_Full && field.Cursor_Index == positions &&
-         field.Value_Text.Length() == positions && Table().Insert_Mode && printable;
+  return !The_Form().First_Key_Pending && field.Advance_When_Full && !Is_Choice(field) &&
+         field.Cursor_Index == positions && field.Value_Text.Length() == positions &&
+         Table().Insert_Mode && printable;
 }
 
 // The key of the step a form ended in, for the caller to read.
 void Note_Ending_Key(Key_Code key, bool typed_character) {
-  if (!Form.Done) return;
+  if (!The_Form().Done) return;
   const bool character = typed_character || Is_Printable_Key(key);
-  Form.Ending_Key = {character ? Form_Key::Kind::Character : Form_Key::Kind::Key, key};
+  The_Form().Ending_Key = {character ? Form_Key::Kind::Character : Form_Key::Kind::Key, key};
 }
 
 // After the current field passed and was stored on the finish key: its leave hook, then every
@@ -230,14 +261,14 @@ bool Every_Field_Passes() {
   Refresh_Code refresh = 0;
   Call_Field_Hook(table.Leave_Hook, field, refresh);
   Handle_Refresh(refresh);
-  if (Form.Done) return false;
+  if (The_Form().Done) return false;
   for (Field_ID id = 1; id <= table.Field_Count; ++id) {
     if (Field_Text_Passes(id)) continue;
     if (id != table.Current_Field) {
       Draw_Field_Inactive(table.Current_Field);
       if (Has_Message(Current())) Hide_Field_Message();
       Enter_Field(id);
-      if (Form.Done || !Is_Field(table.Current_Field)) return false;
+      if (The_Form().Done || !Is_Field(table.Current_Field)) return false;
       Show_Current_Field();
     }
     std::uint8_t status = 0;
@@ -251,6 +282,11 @@ bool Every_Field_Passes() {
 
 bool Is_Printable_Key(Key_Code key) {
   return key >= 32 && key <= 126;
+}
+
+bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
+  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
+  return Allows(field, key) && !refused;
 }
 
 bool Is_Control_Key(Key_Code key) {
@@ -277,38 +313,40 @@ bool Is_Control_Key(Key_Code key) {
 }
 
 bool Form_Done() {
-  return Form.Done;
+  return The_Form().Done;
 }
 
 void Enter_Form(Field_ID start_field) {
   if (Find_Form_Table() == nullptr) Report_Form_Error(0, Missing_Table_Error);
-  Form.Done = false;
-  Form.End = Run_End::None;
-  Form.Ending_Key = {};
-  Form.Message_Save.Saved = false;
+  The_Form().Done = false;
+  The_Form().End = Run_End::None;
+  The_Form().Ending_Key = {};
+  The_Form().Message_Save.Saved = false;
   Form_Table& table = Table();
   // Without fields there is nothing to enter: the form ends before its first key step.
   if (!table.Fields_Created) {
-    Form.Done = true;
+    The_Form().Done = true;
     return;
   }
   if (!table.All_Shown) Show_All_Fields();
   if (!Is_Field(start_field)) start_field = 1;
   Enter_Field(start_field);
-  if (Form.Done) return;
+  if (The_Form().Done) return;
   Show_Current_Field();
-  Form.First_Key_Pending = true;
+  The_Form().First_Key_Pending = true;
   Call_Insert_Hook();
 }
 
 void Run_Form(Field_ID start_field) {
   Enter_Form(start_field);
-  while (!Form.Done) Key_Step();
+  while (!The_Form().Done) Key_Step();
 }
 
 void Key_Step() {
+  // A hook may run another form, whose state is in use only while it runs.
+  Form_State& form = The_Form();
   Form_Table& table = Table();
-  Form.Step_Start_Field = table.Current_Field;
+  form.Step_Start_Field = table.Current_Field;
   Line_Cursor();  // a message box may have hidden it
   Key_Code key = Get_Key();
   const Key_Code read = key;
@@ -333,20 +371,20 @@ void Key_Step() {
     Note_Ending_Key(key, character);
     return;
   }
-  if ((key != 0 || character) && !Form.Done) Dispatch(key, character);
+  if ((key != 0 || character) && !form.Done) Dispatch(key, character);
 
   Show_Current_Field_Active();
   const Field_ID full = table.Current_Field;
   if (Advances_When_Full(Current(), key, character)) {
     Move_To_Field(Current().Down_Link);
     // Refused, the field stays; Esc at the message put its text back, which must show.
-    if (table.Current_Field == full && !Form.Done) Show_Current_Field_Active();
+    if (table.Current_Field == full && !form.Done) Show_Current_Field_Active();
   }
-  Form.First_Key_Pending = table.Current_Field != Form.Step_Start_Field;
+  form.First_Key_Pending = table.Current_Field != form.Step_Start_Field;
   Note_Ending_Key(key, character);
   // A typed character from 128 up shares its code with a key ("─" with F10): a caller reading
   // how the form ended must not take one for the other.
-  Form.Last_Key = character ? Key_Code{0} : key;
+  form.Last_Key = character ? Key_Code{0} : key;
 }
 
 void Move_To_Field(Field_ID target) {
@@ -367,15 +405,15 @@ void Move_To_Field(Field_ID target) {
     target = field;
   }
   Handle_Refresh(refresh);
-  if (Form.Done) return;
+  if (The_Form().Done) return;
   if (target == 0) {
-    Form.End = Run_End::Zero_Link;
-    Form.Done = true;  // a link of 0 ends the form
+    The_Form().End = Run_End::Zero_Link;
+    The_Form().Done = true;  // a link of 0 ends the form
     return;
   }
   if (target > table.Field_Count) target = table.Current_Field;
   Enter_Field(target);
-  if (Form.Done || !Is_Field(table.Current_Field)) return;
+  if (The_Form().Done || !Is_Field(table.Current_Field)) return;
   Show_Current_Field();
 }
 
@@ -392,8 +430,8 @@ void Handle_Refresh(Refresh_Code code) {
       break;
     case Refresh_All_And_End:
       Show_All_Fields();
-      Form.End = Run_End::Hook;
-      Form.Done = true;
+      The_Form().End = Run_End::Hook;
+      The_Form().Done = true;
       break;
     default:
       break;
@@ -407,8 +445,8 @@ void Finish_Form() {
   if (status != 0) return;
   Store_Field(table.Current_Field);
   if (table.Check_All_On_Finish && !Every_Field_Passes()) return;
-  Form.End = Run_End::Finish_Key;
-  Form.Done = true;
+  The_Form().End = Run_End::Finish_Key;
+  The_Form().Done = true;
 }
 
 void Clear_Field(Field_ID id) {
@@ -522,23 +560,23 @@ void Show_Field_Message() {
   Field_Record& field = Current();
   int length = static_cast<int>(field.Message_Text.Length());
   if (field.Message_X == 0) field.Message_X = U8((pc::Columns - length) / 2);
-  Form.Message_Save.Saved = false;
+  The_Form().Message_Save.Saved = false;
   int x1 = std::max<int>(field.Message_X, 1);
   int y = field.Message_Y;
   if (x1 > pc::Columns || y < 1 || y > Screen_Rows()) return;
   int x2 = std::min(x1 + length, pc::Columns);
-  Form.Message_Save = {{}, U8(x1), U8(x2), U8(y), true};
-  Save_Region(U8(x1), U8(y), U8(x2), U8(y), Form.Message_Save.Cells.data());
+  The_Form().Message_Save = {{}, U8(x1), U8(x2), U8(y), true};
+  Save_Region(U8(x1), U8(y), U8(x2), U8(y), The_Form().Message_Save.Cells.data());
   Screen_Text text = field.Message_Text;
   text.Truncate(static_cast<std::size_t>(pc::Columns - x1 + 1));
   Put_Text_At(U8(x1), U8(y), table.Message_Fg, table.Message_Bg, text);
 }
 
 void Hide_Field_Message() {
-  if (!Form.Message_Save.Saved) return;
-  const Message_Save_Area& save = Form.Message_Save;
+  if (!The_Form().Message_Save.Saved) return;
+  const Message_Save_Area& save = The_Form().Message_Save;
   Restore_Region(save.X1, save.Y, save.X2, save.Y, save.Cells.data());
-  Form.Message_Save.Saved = false;
+  The_Form().Message_Save.Saved = false;
 }
 
 }  // namespace tabrino

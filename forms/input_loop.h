@@ -6,6 +6,8 @@
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
 // --- Key classes.
@@ -14,6 +16,10 @@ bool Is_Printable_Key(Key_Code key);
 // Keys that pass a field's allowed-set filter whatever the set holds: Backspace, Tab, Enter,
 // Esc, Shift-Tab, Alt-E, Alt-D, Up, Left, Right, Down, Ins, Del, Ctrl-Left and Ctrl-Right.
 bool Is_Control_Key(Key_Code key);
+
+// Whether a field's allowed and refused sets let the character in (typing drops it silently
+// otherwise).
+bool Passes_Character_Sets(const Field_Record& field, Key_Code key);
 
 // --- The loop. Enter_Form does everything Run_Form does before its first key step; Run_Form
 // is Enter_Form followed by Key_Step until Form_Done.

@@ -3,6 +3,8 @@
 #include <tabrino/forms.h>
 #include <tabrino/screen.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
 namespace {

@@ -4,17 +4,39 @@
 #include <memory>
 #include <utility>
 
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/pc.h>
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
 
+#include "form_state.h"
+
 namespace tabrino {
 
-Form_State Form;
+namespace form_detail {
+
+Form_State* in_use = nullptr;
+
+void No_Form_In_Use() {
+  // Without a machine either, that is what the program is told first, as the console does.
+  if (pc::Installed_Machine() == nullptr) pc::The_Machine();
+  std::fputs(
+      "fatal: a form engine operation was called with no form context in use (a Form_Session or "
+      "a Test_Driver makes one)\n",
+      stderr);
+  std::abort();
+}
+
+}  // namespace form_detail
 
 namespace {
+
+using form_detail::in_use;
+
+// The newest context alive, whose state is in use unless a form object has put its own in place.
+Form_Context* newest_context = nullptr;
 
 constexpr std::uint8_t Error_Row = 25;
 constexpr std::uint8_t Error_Fg = 0;
@@ -68,10 +90,13 @@ Character_Set Make_Character_Set(std::string_view chars) {
 }
 
 Form_Table* Find_Form_Table() {
-  if (!Form.Tables_Created || Form.Active_Table < 1 || Form.Active_Table > Max_Tables) {
+  // No context in use (no session) has no table either.
+  if (in_use == nullptr) return nullptr;
+  if (!The_Form().Tables_Created || The_Form().Active_Table < 1 ||
+      The_Form().Active_Table > Max_Tables) {
     return nullptr;
   }
-  return Form.Tables[Form.Active_Table - 1].get();
+  return The_Form().Tables[The_Form().Active_Table - 1].get();
 }
 
 Form_Table& Active_Form_Table() {
@@ -97,8 +122,8 @@ Field_Record& Field_Of(Field_ID id) {
 
 void Init_Form_Engine() {
   Hide_Cursor();
-  Form.Active_Table = 1;
-  Form.Tables_Created = false;
+  The_Form().Active_Table = 1;
+  The_Form().Tables_Created = false;
 }
 
 void Start_Up_Form_Engine() {
@@ -109,18 +134,48 @@ void Start_Up_Form_Engine() {
   Init_Form_Engine();
 }
 
+Form_Context::Form_Context()
+    : state_(std::make_unique<Form_State>()), previous_state_(in_use), previous_(newest_context) {
+  in_use = state_.get();
+  newest_context = this;
+}
+
+Form_Context::~Form_Context() {
+  if (newest_context == this) {
+    newest_context = previous_;
+    in_use = previous_state_;
+    return;
+  }
+  // Ended while a newer context lives: the newer one goes back to what this one found.
+  for (Form_Context* newer = newest_context; newer != nullptr; newer = newer->previous_) {
+    if (newer->previous_ != this) continue;
+    newer->previous_ = previous_;
+    newer->previous_state_ = previous_state_;
+    return;
+  }
+}
+
+bool Form_Context::In_Use() const {
+  return in_use == state_.get();
+}
+
+Key_Code Form_Last_Key() {
+  return The_Form().Last_Key;
+}
+
 Form_Session::Form_Session(std::unique_ptr<Machine> machine) : machine_(std::move(machine)) {
   if (!machine_) {
     std::fputs("fatal: Form_Session made without a machine\n", stderr);
     std::abort();
   }
   console_ = std::make_unique<Console>(*machine_);
+  form_ = std::make_unique<Form_Context>();
   Start_Up_Form_Engine();
 }
 
 Form_Session::~Form_Session() {
   // The records hold the caller's variables, which may not outlive the session.
-  Form = Form_State{};
+  form_.reset();
   console_.reset();  // before the machine it runs on
 }
 
@@ -133,15 +188,15 @@ void Create_Tables(std::uint8_t count) {
   if (count < 1 || count > Max_Tables) Report_Form_Error(count, Table_Range_Error);
   for (std::size_t number = 1; number <= count; ++number) {
     Check_Heap_For(sizeof(Form_Table));
-    Form.Tables[number - 1] = std::make_unique<Form_Table>();
-    Set_Table_Defaults(*Form.Tables[number - 1]);
+    The_Form().Tables[number - 1] = std::make_unique<Form_Table>();
+    Set_Table_Defaults(*The_Form().Tables[number - 1]);
   }
-  Form.Table_Count = count;
-  Form.Tables_Created = true;
+  The_Form().Table_Count = count;
+  The_Form().Tables_Created = true;
 }
 
 void Create_Fields(std::uint8_t count) {
-  if (!Form.Tables_Created) Create_Tables(1);
+  if (!The_Form().Tables_Created) Create_Tables(1);
   if (count < 1 || count > MaxInputFields) Report_Form_Error(count, Field_Count_Error);
   Form_Table& table = Active_Form_Table();
   if (table.Fields_Created) Report_Form_Error(0, Fields_Exist_Error);
@@ -228,11 +283,11 @@ Text Form_Error_Text(Real value, std::uint8_t code) {
 }
 
 Form_Error_Handler Set_Form_Error_Handler(Form_Error_Handler handler) {
-  return std::exchange(Form.Error_Handler, handler);
+  return std::exchange(The_Form().Error_Handler, handler);
 }
 
 void Report_Form_Error(Real value, std::uint8_t code) {
-  if (Form.Error_Handler != nullptr) Form.Error_Handler(value, code);
+  if (The_Form().Error_Handler != nullptr) The_Form().Error_Handler(value, code);
   Put_Text_At(1, Error_Row, Error_Fg, Error_Bg, Form_Error_Text(value, code));
   // The key only ends the wait; it stays unread.
   while (!pc::The_Machine().Key_Available()) {

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <utility>
 
 #include <tabrino/fit.h>
 #include <tabrino/forms.h>
 #include <tabrino/pc.h>
 #include <tabrino/windows.h>
+
+#include "form_state.h"
 
 namespace tabrino {
 
@@ -34,7 +37,8 @@ Variable* Bound(const Field_Record& field) {
 
 // A quiet check shows nothing and answers as a key other than Esc would: refused as typed.
 Key_Code Show_Message(const Text& text) {
-  if (Form.Quiet_Validation) return 0;
+  The_Form().Refusal = text;
+  if (The_Form().Quiet_Validation) return 0;
   Error_Beep();
   Hide_Cursor();
   const Form_Table* table = Find_Form_Table();
@@ -55,9 +59,20 @@ void Refuse_After(Field_ID id, Field_Record& field, Key_Code key, std::uint8_t& 
   }
 }
 
-void Refuse_With_Beep(std::uint8_t& status) {
+void Refuse_With_Beep(std::uint8_t& status, const char* why) {
   status = Refused;
-  if (!Form.Quiet_Validation) Error_Beep();
+  The_Form().Refusal = why;
+  if (!The_Form().Quiet_Validation) Error_Beep();
+}
+
+constexpr const char* Required_Line = "A value is required";
+
+void Check_Choice(const Field_Record& field, std::uint8_t& status) {
+  const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable);
+  if (field.Value_Text.Empty()) return Refuse_With_Beep(status, Required_Line);
+  if (choice == nullptr || choice->Index_Of(field.Value_Text) == choice->Cells.size()) {
+    Refuse_With_Beep(status, "Not one of the choices");
+  }
 }
 
 void Check_Number(Field_ID id, Field_Record& field, std::int32_t min, std::int32_t max,
@@ -152,6 +167,11 @@ Screen_Text Field_Text(const Field_Record& field) {
       if (variable == nullptr) return {};
       return *variable ? "Y" : "N";
     }
+    case Choice_Type: {
+      const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable);
+      if (choice == nullptr || *choice->Chosen >= choice->Cells.size()) return {};
+      return choice->Cells[*choice->Chosen];
+    }
     default:
       return {};  // an unbound field has no text
   }
@@ -164,6 +184,11 @@ void Store_Into(const Field_Record& field, Value value) {
 
 }  // namespace
 
+std::size_t Choice_Variable::Index_Of(const Text& text) const {
+  const auto found = std::find(Cells.begin(), Cells.end(), Screen_Text(text));
+  return static_cast<std::size_t>(found - Cells.begin());
+}
+
 void Error_Beep() {
   const Form_Table* table = Find_Form_Table();
   if (table != nullptr && !table->Error_Beep_Enabled) return;
@@ -171,12 +196,12 @@ void Error_Beep() {
   // In a burst (a paste, a key held down) the first refusal sounds, without the wait, and the
   // others are silent, so that the keys after them are not held up.
   std::uint32_t burst = machine.Burst_Number();
-  if (Form.Beeped_Burst == burst) return;
+  if (The_Form().Beeped_Burst == burst) return;
   bool more_waiting = machine.Input_Waiting();
   machine.Tone_On(Beep_Hertz);
   if (!more_waiting) machine.Wait_Ms(Beep_Ms);
   machine.Tone_Off();
-  if (more_waiting) Form.Beeped_Burst = burst;
+  if (more_waiting) The_Form().Beeped_Burst = burst;
 }
 
 Key_Code Invalid_Number_Message() {
@@ -242,6 +267,11 @@ void Store_Field(Field_ID id) {
     case Yes_No_Type:
       Store_Into<bool>(f, f.Value_Text == "Y");
       return;
+    case Choice_Type:
+      if (const auto* choice = std::get_if<Choice_Variable>(&f.Bound_Variable)) {
+        *choice->Chosen = choice->Index_Of(f.Value_Text);
+      }
+      return;
     default:
       return;
   }
@@ -256,11 +286,14 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
   switch (field.Field_Type) {
     case Yes_No_Type:
       if (field.Value_Text.Empty() || (field.Value_Text[0] != 'N' && field.Value_Text[0] != 'Y')) {
-        Refuse_With_Beep(status);
+        Refuse_With_Beep(status, "Y or N is required");
       }
       return;
     case Text_Type:
-      if (field.Value_Text.Empty()) Refuse_With_Beep(status);
+      if (field.Value_Text.Empty()) Refuse_With_Beep(status, Required_Line);
+      return;
+    case Choice_Type:
+      Check_Choice(field, status);
       return;
     case Byte_Type: {
       const Byte_Range range = Range_Of<Byte_Range>(field);
@@ -294,10 +327,10 @@ void Validate_Field(Field_ID id, std::uint8_t& status) {
 }
 
 bool Field_Text_Passes(Field_ID id) {
-  const bool was_quiet = std::exchange(Form.Quiet_Validation, true);
+  const bool was_quiet = std::exchange(The_Form().Quiet_Validation, true);
   std::uint8_t status = Accepted;
   Validate_Field(id, status);
-  Form.Quiet_Validation = was_quiet;
+  The_Form().Quiet_Validation = was_quiet;
   return status == Accepted;
 }
 

@@ -9,6 +9,7 @@
 #include <tabrino/forms.h>
 #include <tabrino/virtual_machine.h>
 
+#include "forms/form_state.h"
 #include "forms/input_loop.h"
 #include "tests/console_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 namespace {
@@ -476,7 +477,7 @@ TEST_F(Bindings, TypedTextsStoreTheirValues) {
     c.Bind(*this);
     Set_Field_Options(1, Erasing, No_Restriction, No_Restriction);
     Type_And_Finish(c.Keys);
-    EXPECT_EQ(Form.Last_Key, keys::F10);
+    EXPECT_EQ(The_Form().Last_Key, keys::F10);
     EXPECT_TRUE(c.Stored(*this)) << "text " << Field().Value_Text.Str();
     Dispose_fields();
   }

@@ -5,6 +5,7 @@
 #include <tabrino/app/label_form.h>
 #include <tabrino/app/label_settings.h>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 using namespace tabrino;

@@ -6,6 +6,7 @@
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/pictures.h>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 using namespace tabrino;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(Form_Misuse, PositionsPastTheScreenAreRefusedAsInAFullField) {
     EXPECT_EQ(std::string(typed.View()), c.Stored);
     EXPECT_EQ(Row_Chars(25, 72, 80), c.Shown);
     EXPECT_EQ(machine.Sounds().size() / Beep_Events, c.Beeps);
-    EXPECT_EQ(Form.Last_Key, c.Last_Key);
+    EXPECT_EQ(The_Form().Last_Key, c.Last_Key);
     EXPECT_LE(machine.Cursor().Column, 79) << "the cursor left the screen";
     EXPECT_EQ(machine.Cursor().Row, 24);
     EXPECT_TRUE(Same_Cells(Cells_Past_The_Screen(machine), beyond))
@@ -457,7 +458,6 @@ void Without_Any_Machine() {
   pc::Virtual_Machine machine;
   pc::Install(machine);
   pc::Uninstall(machine);
-  Form = Form_State{};
 }
 
 TEST(Form_Misuse_DeathTest, EngineCallsBeforeTheStartUpEndWithTheMachineMessage) {

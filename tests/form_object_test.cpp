@@ -16,6 +16,8 @@
 #include <tabrino/test_driver.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
+
 namespace tabrino {
 namespace {
 
@@ -121,14 +123,14 @@ TEST(Form_Object, TheEnginesOwnTableIsKeptAsideWhole) {
   Run_Outcome end = driver.Run([&] {
     Create_Fields(2);
     Bind_Int_Field(1, kept, "", 0, 0);
-    Form.Last_Key = 42;
+    The_Form().Last_Key = 42;
     Screen_Form form = Member_Form(member);
     EXPECT_THROW(form.Add_Text_Field("x", {1, 0}, member.Notes, ""), Form_Error);
     EXPECT_EQ(form.Run().How, Run_End::Esc);
     EXPECT_EQ(Active_Form_Table().Field_Count, 2);
     EXPECT_EQ(Field_Of(1).Value_Text.Str(), "5");
-    EXPECT_EQ(Form.Last_Key, 42);
-    EXPECT_EQ(Form.Error_Handler, nullptr);
+    EXPECT_EQ(The_Form().Last_Key, 42);
+    EXPECT_EQ(The_Form().Error_Handler, nullptr);
     Add_Field(3, 1, 1, 1, 1, 1, 1);  // the written end: error 4 on row 25
   });
   EXPECT_EQ(end.How, Run_Outcome::Fatal_Error) << Describe(end);
@@ -407,8 +409,8 @@ TEST(Form_Object, EngineSettersForEveryHookAndTheFinishKey) {
     Set_Insert_Hook([](bool) { ++insert_calls; });
     Set_Finish_Key(F2);
     Run_Form(1);
-    EXPECT_EQ(Form.Last_Key, F2);
-    EXPECT_EQ(Form.End, Run_End::Finish_Key);
+    EXPECT_EQ(The_Form().Last_Key, F2);
+    EXPECT_EQ(The_Form().End, Run_End::Finish_Key);
     Dispose_fields();
   });
   ASSERT_EQ(end.How, Run_Outcome::Returned) << Describe(end);

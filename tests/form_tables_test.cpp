@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 namespace {
@@ -191,8 +192,8 @@ TEST_F(Form_Tables, MessagesThatNoOperationRaisesStillHaveTheirText) {
 
 TEST_F(Form_Tables, CreateFieldsMakesTheTableAndEveryRecordFrom0ToTheCount) {
   Create_Fields(15);
-  EXPECT_TRUE(Form.Tables_Created);
-  EXPECT_EQ(Form.Table_Count, 1);
+  EXPECT_TRUE(The_Form().Tables_Created);
+  EXPECT_EQ(The_Form().Table_Count, 1);
   const Form_Table& table = Active_Form_Table();
   EXPECT_TRUE(table.Fields_Created);
   EXPECT_EQ(table.Field_Count, 15);
@@ -277,7 +278,7 @@ TEST_F(Form_Tables, DisposeGivesTheTableItsDefaultsAndKeepsTheDefaultRules) {
   EXPECT_EQ(after.Key_Hook, &Default_Key_Hook);
   EXPECT_EQ(after.Insert_Hook, &Default_Insert_Hook);
   EXPECT_EQ(after.Finish_Key, 196);
-  const Default_Rule_Set& rules = Form.Default_Rules;
+  const Default_Rule_Set& rules = The_Form().Default_Rules;
   EXPECT_TRUE(rules.May_Be_Empty && rules.Blank_When_Zero && rules.Right_To_Left &&
               rules.Erase_On_First_Key && rules.Advance_When_Full);
   Create_Fields(2);  // the cycle starts again
@@ -286,19 +287,19 @@ TEST_F(Form_Tables, DisposeGivesTheTableItsDefaultsAndKeepsTheDefaultRules) {
 
 TEST_F(Form_Tables, StartUpHidesTheCursorAndKnowsNoTable) {
   machine.Set_Cursor_Lines(6, 7);
-  Form.Tables_Created = true;
-  Form.Active_Table = 0;
+  The_Form().Tables_Created = true;
+  The_Form().Active_Table = 0;
   Init_Form_Engine();
   EXPECT_EQ(machine.Cursor().Start_Line, 14);
   EXPECT_EQ(machine.Cursor().End_Line, 0);
-  EXPECT_EQ(Form.Active_Table, 1);
-  EXPECT_FALSE(Form.Tables_Created);
-  const Default_Rule_Set rules = Form.Default_Rules;
+  EXPECT_EQ(The_Form().Active_Table, 1);
+  EXPECT_FALSE(The_Form().Tables_Created);
+  const Default_Rule_Set rules = The_Form().Default_Rules;
   EXPECT_TRUE(rules.May_Be_Empty);
   EXPECT_TRUE(rules.Blank_When_Zero);
   EXPECT_FALSE(rules.Right_To_Left || rules.Erase_On_First_Key || rules.Advance_When_Full);
-  EXPECT_EQ(Form.Default_Allowed, No_Restriction);
-  EXPECT_EQ(Form.Default_Refused, No_Restriction);
+  EXPECT_EQ(The_Form().Default_Allowed, No_Restriction);
+  EXPECT_EQ(The_Form().Default_Refused, No_Restriction);
 }
 
 TEST_F(Form_Tables, DefaultHooksChangeNothingAndTheInsertHookSetsTheCursor) {

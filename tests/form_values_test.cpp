@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_state.h"
 #include "tests/form_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/console_fixture.h"
 #include "tests/screen_helpers.h"
 
@@ -34,7 +35,7 @@ class Input_Loop : public ::testing::Test {
   }
   void TearDown() override {
     if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
-    Form.Default_Rules = Default_Rule_Set{};
+    The_Form().Default_Rules = Default_Rule_Set{};
   }
 
   // One integer field with the given rules and mask on row Field_Y, holding `value`.
@@ -311,7 +312,7 @@ TEST_F(Input_Loop, MaskPositionsTakeTheirOwnCharacters) {
   EXPECT_EQ(Value(), "YBc7q");
   EXPECT_EQ(Shown(), "YBc7-q");
   EXPECT_EQ(Beeps(), 3u);
-  EXPECT_EQ(Form.Last_Key, 'q');
+  EXPECT_EQ(The_Form().Last_Key, 'q');
 }
 
 TEST_F(Input_Loop, UpperCasedKeyIsTheLastKey) {
@@ -319,7 +320,7 @@ TEST_F(Input_Loop, UpperCasedKeyIsTheLastKey) {
   machine.Push_Text("a");
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Form.Last_Key, 'A');
+  EXPECT_EQ(The_Form().Last_Key, 'A');
 }
 
 TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
@@ -397,11 +398,11 @@ TEST_F(Input_Loop, RefusedAndFilteredKeys) {
   machine.Clear_Sounds();
   Key_Step();
   EXPECT_EQ(Beeps(), 1u);
-  EXPECT_EQ(Form.Last_Key, '7') << "a key stopped by the filter leaves Last_Key";
+  EXPECT_EQ(The_Form().Last_Key, '7') << "a key stopped by the filter leaves Last_Key";
   EXPECT_EQ(Value(1), "7");
   Key_Step();
   EXPECT_EQ(Active_Form_Table().Current_Field, 2);
-  EXPECT_EQ(Form.Last_Key, keys::Enter);
+  EXPECT_EQ(The_Form().Last_Key, keys::Enter);
 }
 
 TEST_F(Input_Loop, HomeAndEndDoNotPassARestrictedField) {
@@ -510,7 +511,7 @@ TEST_F(Input_Loop, FinishKeyOnARefusedFieldGivesTheMessageAndOneMoreBeep) {
   Key_Step();
   EXPECT_EQ(Beeps(), 2u) << "the message's beep and the refused key's";
   EXPECT_FALSE(Form_Done());
-  EXPECT_EQ(Form.Last_Key, keys::F10);
+  EXPECT_EQ(The_Form().Last_Key, keys::F10);
   EXPECT_EQ(machine.Sounds()[0], (pc::Sound_Event{pc::Sound_Event::Tone_On, 750}));
   EXPECT_EQ(machine.Sounds()[1], (pc::Sound_Event{pc::Sound_Event::Wait, 150}));
 }
@@ -561,7 +562,7 @@ TEST_F(Input_Loop, HowTheFormEnds) {
     }
     machine.Clear_Sounds();
     Run_Form(1);
-    EXPECT_EQ(Form.Last_Key, c.Last_Key);
+    EXPECT_EQ(The_Form().Last_Key, c.Last_Key);
     EXPECT_EQ(number, c.Stored);
     EXPECT_EQ(Beeps(), c.Beeps);
     EXPECT_EQ(machine.Keys_Left(), 0u);
@@ -574,7 +575,7 @@ TEST_F(Input_Loop, LinkOfZeroEndsTheFormAfterStoring) {
   Add_Field(1, 3, 0, 2, 3, Field_X, 5);
   machine.Push_Text("9\r");
   Run_Form(1);
-  EXPECT_EQ(Form.Last_Key, keys::Enter);
+  EXPECT_EQ(The_Form().Last_Key, keys::Enter);
   EXPECT_EQ(number, 9);
 }
 
@@ -590,10 +591,10 @@ TEST_F(Input_Loop, MouseButtonsAreEscAndTab) {
   Enter_Form(1);
   Key_Step();
   EXPECT_EQ(Active_Form_Table().Current_Field, 3);
-  EXPECT_EQ(Form.Last_Key, keys::Left_Button);
+  EXPECT_EQ(The_Form().Last_Key, keys::Left_Button);
   Key_Step();
   EXPECT_TRUE(Form_Done());
-  EXPECT_EQ(Form.Last_Key, keys::Right_Button);
+  EXPECT_EQ(The_Form().Last_Key, keys::Right_Button);
 }
 
 TEST_F(Input_Loop, PointerMovementMovesBetweenFields) {
@@ -780,7 +781,7 @@ TEST_F(Input_Loop, KeyHookMayChangeTheKeyAndTheField) {
   Key_Step();
   EXPECT_EQ(Active_Form_Table().Current_Field, 3);
   EXPECT_EQ(Value(3), "7");
-  EXPECT_EQ(Form.Last_Key, '7');
+  EXPECT_EQ(The_Form().Last_Key, '7');
   // A field above the table's count is ignored.
   hook_field = 200;
   machine.Push_Text("x");
@@ -796,7 +797,7 @@ TEST_F(Input_Loop, KeyHookMayChangeTheKeyAndTheField) {
   Key_Step();
   EXPECT_EQ(Beeps(), 0u);
   EXPECT_EQ(Value(3), "77");
-  EXPECT_EQ(Form.Last_Key, 0);
+  EXPECT_EQ(The_Form().Last_Key, 0);
   key_hook_key = 0;
 }
 
@@ -832,18 +833,18 @@ TEST_F(Input_Loop, RefreshCodes) {
   EXPECT_TRUE(Form_Done());
   EXPECT_EQ(Value(2), "88");
   EXPECT_EQ(Value(1), "12");
-  EXPECT_EQ(Form.Last_Key, '5');
+  EXPECT_EQ(The_Form().Last_Key, '5');
   hook_refresh = 0;
 }
 
 TEST_F(Input_Loop, EnterHookEndingTheFormBeforeAnyKeyStepKeepsLastKey) {
   Three_Fields();
-  Form.Last_Key = 42;
+  The_Form().Last_Key = 42;
   hook_field = 0;
   hook_refresh = 99;
   Set_Enter_Hook(Enter_Redirect);
   Run_Form(1);
-  EXPECT_EQ(Form.Last_Key, 42);
+  EXPECT_EQ(The_Form().Last_Key, 42);
   EXPECT_EQ(machine.Keys_Left(), 0u);
 }
 
@@ -935,7 +936,7 @@ TEST_F(Input_Loop, SecondRunStartsNotDoneAndWithoutTheFirstRunsMessageCells) {
   EXPECT_EQ(machine.Row_Text(20), row_20);
   while (!Form_Done()) Key_Step();
   EXPECT_EQ(machine.Keys_Left(), 0u);
-  EXPECT_EQ(Form.Last_Key, keys::Esc);
+  EXPECT_EQ(The_Form().Last_Key, keys::Esc);
 }
 
 TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
@@ -967,15 +968,15 @@ TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
 
 TEST_F(Input_Loop, FormWithoutFieldsEndsBeforeAnyKeyStep) {
   Create_Tables(1);
-  Form.Last_Key = 42;
+  The_Form().Last_Key = 42;
   machine.Push_Key('x');
   Run_Form(1);
-  EXPECT_EQ(Form.Last_Key, 42);
+  EXPECT_EQ(The_Form().Last_Key, 42);
   EXPECT_EQ(machine.Keys_Left(), 1u);
 }
 
 TEST_F(Input_Loop, RunFormWithoutATableIsFatal) {
-  Form.Tables_Created = false;
+  The_Form().Tables_Created = false;
   machine.Push_Key('x');
   try {
     Run_Form(1);

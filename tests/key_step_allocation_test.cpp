@@ -64,6 +64,7 @@ long Allocations_Of_Step(pc::Virtual_Machine& machine, const Step& step, Run ste
 TEST(Key_Step_Allocation, NoKeyStepOnTheLabelFormTakesHeapMemory) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   machine.Push_Key(' ');  // the start-up box
   Init_Labels();
@@ -105,6 +106,7 @@ TEST(Key_Step_Allocation, NoKeyStepOnTheLabelFormTakesHeapMemory) {
 TEST(Key_Step_Allocation, NoKeyStepOnAFormObjectTakesHeapMemory) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   std::int16_t number = 0;
   Short_String<10> text;

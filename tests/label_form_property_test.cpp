@@ -18,6 +18,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "label_oracle.h"
 
 using namespace tabrino;
@@ -184,6 +185,7 @@ TEST(Label_Form_Property, RandomKeyStreamsKeepEveryRule) {
     Checking_Machine machine;
     checking = &machine;
     Console console(machine);
+    Form_Context engine;
     machine.Push_Key(' ');  // the start-up box
     // The first labels of a run are few, so the printing a stream asks for stays quick.
     machine.Push_Text("\r\r\r");

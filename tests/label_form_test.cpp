@@ -15,6 +15,7 @@
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
+#include "forms/form_state.h"
 #include "label_oracle.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
@@ -62,6 +63,7 @@ class Label_Form_Run : public ::testing::Test {
 
   Watching_Machine machine;
   Console console{machine};
+  Form_Context engine;
 };
 
 TEST_F(Label_Form_Run, FormFollowsTheKeyBoxWithItsFieldsAndTheHelpOfCode) {
@@ -124,6 +126,7 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
     SCOPED_TRACE(c.Name);
     pc::Virtual_Machine fresh;
     Console fresh_console(fresh);
+    Form_Context fresh_form;
     fresh.Push_Key(' ');
     for (std::uint8_t code : c.Scans) {
       if (code == 0) {
@@ -206,6 +209,7 @@ TEST_F(Label_Form_Run, RefusedValuesGetTheirMessages) {
     SCOPED_TRACE(c.Name);
     Watching_Machine fresh;
     Console fresh_console(fresh);
+    Form_Context fresh_form;
     fresh.Push_Key(' ');
     for (int i = 0; i < c.Enters; ++i) fresh.Push_Key(keys::Enter);
     fresh.Push_Text(c.Typed);
@@ -250,7 +254,7 @@ TEST_F(Label_Form_Run, FinishOnARefusedFieldPrintsNothingAndBeepsOnceMore) {
   EXPECT_EQ(machine.Printed(), "");
   EXPECT_EQ(machine.Sounds().size(), 6u) << "two beeps: the message's and the refused key's";
   EXPECT_EQ(Current_Field(), 5);
-  EXPECT_EQ(Form.Last_Key, keys::F10);
+  EXPECT_EQ(The_Form().Last_Key, keys::F10);
 }
 
 TEST_F(Label_Form_Run, FinishPrintsAndTheFormComesBackWithTheValues) {
@@ -319,7 +323,7 @@ TEST_F(Label_Form_Run, MouseButtonsOnTheForm) {
   for (int buttons : {0, 0, 0, 1, 0, 2, 0})
     machine.Push_Mouse_Cell(39, 12, static_cast<std::uint16_t>(buttons));
   EXPECT_EQ(Run_To_End(), 0);
-  EXPECT_EQ(Form.Last_Key, keys::Right_Button);
+  EXPECT_EQ(The_Form().Last_Key, keys::Right_Button);
   EXPECT_EQ(Label_Settings.Code, "AB");
 }
 

@@ -12,6 +12,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/program_run.h"
 #include "tests/screen_helpers.h"
 
@@ -26,6 +27,7 @@ class Start_Up : public ::testing::Test {
 
   pc::Virtual_Machine machine;
   Console console{machine};
+  Form_Context engine;
 };
 
 TEST_F(Start_Up, EscapeOnTheFirstFormLeavesByeOnAClearedScreen) {
@@ -61,6 +63,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     SCOPED_TRACE("video mode " + std::to_string(c.Mode));
     pc::Virtual_Machine fresh;
     Console fresh_console(fresh);
+    Form_Context fresh_form;
     fresh.Set_Video_Mode(c.Mode);
     fresh.Set_Date({2026, 12, 22});
     fresh.Push_Key('x');
@@ -82,7 +85,7 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
     EXPECT_EQ(fresh.Cursor().Start_Line, c.Line_Start);
     EXPECT_EQ(fresh.Cursor().End_Line, c.Line_End);
     EXPECT_EQ(fresh.Keys_Left(), 0u) << "the key that closes the start-up box is consumed";
-    EXPECT_EQ(Form.Last_Key, 27) << "and does not reach the form";
+    EXPECT_EQ(The_Form().Last_Key, 27) << "and does not reach the form";
   }
 }
 

@@ -17,6 +17,7 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "forms/input_loop.h"
 #include "label_oracle.h"
 #include "terminal/key_decoder.h"
@@ -169,6 +170,7 @@ class Typed_Keys : public ::testing::Test {
   void SetUp() override { Init_Keys(); }
   pc::Virtual_Machine machine;
   Console console{machine};
+  Form_Context engine;
 };
 
 TEST_F(Typed_Keys, CharactersAreToldFromKeysWithTheSameCode) {
@@ -226,12 +228,10 @@ class Typed_Into_Form : public ::testing::Test {
  protected:
   void SetUp() override {
     Init_Console_On(console, machine);
-    Form = Form_State{};
     Init_Form_Engine();
   }
   void TearDown() override {
     if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
-    Form = Form_State{};
   }
   // One text field with this mask and, below it, a second field.
   void Text_Field(const char* mask, std::uint16_t rules = May_Be_Empty_Flag,
@@ -349,7 +349,7 @@ TEST_F(Typed_Into_Form, KeyHookSeesTheCharacterAndMayTurnItIntoAKey) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(Value(), "\xC4");
   EXPECT_TRUE(Form_Done()) << "the hook's F10 finishes the form";
-  EXPECT_EQ(Form.Last_Key, keys::F10);
+  EXPECT_EQ(The_Form().Last_Key, keys::F10);
 }
 
 TEST_F(Typed_Into_Form, FullFieldAdvancesAfterATypedCharacter) {
@@ -389,13 +389,13 @@ TEST_F(Typed_Into_Form, AFormEndedByATypedCharacterNeverReadsAsTheKeyOfItsCode) 
     Set_Field_Options(1, May_Be_Empty_Flag | Advance_When_Full_Flag, No_Restriction,
                       No_Restriction);
     Enter_Form(1);
-    Form.Last_Key = keys::F10;  // as a form before may have left it
+    The_Form().Last_Key = keys::F10;  // as a form before may have left it
     machine.Push_Text(c.Typed);
     Steps();
     EXPECT_EQ(Form_Done(), c.Done);
     EXPECT_EQ(Value(), c.Typed);
-    EXPECT_EQ(Form.Last_Key, c.Last_Key);
-    EXPECT_FALSE(Form.Last_Key == keys::F10) << "a caller would print or save without F10";
+    EXPECT_EQ(The_Form().Last_Key, c.Last_Key);
+    EXPECT_FALSE(The_Form().Last_Key == keys::F10) << "a caller would print or save without F10";
     EXPECT_EQ(Beeps(), 0u);
   }
 }
@@ -429,6 +429,7 @@ class Typed_On_Label_Form : public ::testing::Test {
   }
   pc::Virtual_Machine machine;
   Console console{machine};
+  Form_Context engine;
 };
 
 // The examples: each of these once ended the program, printed, erased or moved.

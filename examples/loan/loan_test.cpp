@@ -70,6 +70,7 @@ class Loan_Form_Test : public ::testing::Test {
 
   pc::Virtual_Machine machine;
   Console console{machine};
+  Form_Context engine;
   Loan_Record loan;
   std::optional<Screen_Form> form;
 };

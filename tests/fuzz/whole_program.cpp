@@ -11,6 +11,7 @@
 #include <tabrino/keys.h>
 #include <tabrino/windows.h>
 
+#include "forms/form_state.h"
 #include "tests/label_oracle.h"
 
 using namespace tabrino;
@@ -94,6 +95,7 @@ void Checked_Machine::Fail_Write_From(long line_index, pc::Dos_Error code) {
 
 void Checked_Machine::Run() {
   Console console(*this);
+  Form_Context engine;
   try {
     Run_Tabrino();
   } catch (const pc::Program_Exit& exit) {
@@ -111,8 +113,8 @@ void Checked_Machine::Run() {
 void Checked_Machine::Check_Key_Step() {
   ++key_steps_;
   if (show_ == 3 && key_steps_ < 60) {
-    std::fprintf(stderr, "step %ld: last key %d, field %d, used up %d\n", key_steps_, Form.Last_Key,
-                 Find_Form_Table()->Current_Field, used_up_);
+    std::fprintf(stderr, "step %ld: last key %d, field %d, used up %d\n", key_steps_,
+                 The_Form().Last_Key, Find_Form_Table()->Current_Field, used_up_);
   }
   Check(!printer_failed_, "the form went on after a failed printer write");
   Check(Open_Window_Count() == 0, "a window is still open at the start of a key step");
@@ -167,7 +169,7 @@ void Checked_Machine::Watch_For_New_Form() {
   Form_Table* table = Find_Form_Table();
   if (table == nullptr || !table->Fields_Created || table->Key_Hook == Checking_Key_Hook) return;
   if (form_seen_) {
-    Check(Form.Last_Key == keys::F10, "a new pass of the form follows only F10");
+    Check(The_Form().Last_Key == keys::F10, "a new pass of the form follows only F10");
     if (!printing_) Check(Expected_Line_Count(Label_Settings) == 0, "F10 printed no labels");
     Check_Printing_Complete();
   }

@@ -13,10 +13,11 @@
 //   Run_Outcome end = driver.Run([&] { Copies_Form(copies); });
 //   assert(end.How == Run_Outcome::Returned && copies == 12 && driver.Screen() == picture);
 //
-// A driver holds a console of its own (console.h): the display, the window stack and the key
-// state and hooks start from nothing in each driver, whatever drivers or sessions came before
-// it or are alive around it, and its machine is the one installed while it lives. Its end puts
-// back the console and the machine in use before it, and the engine's tables it found.
+// A driver holds a console and a form context of its own (console.h, forms.h): the display, the
+// window stack, the key state and hooks and the engine's tables start from nothing in each
+// driver, whatever drivers or sessions came before it or are alive around it, and its machine
+// is the one installed while it lives. Its end puts back the console, the form context and the
+// machine in use before it.
 
 #include <concepts>
 #include <cstdint>
@@ -188,7 +189,7 @@ class Test_Driver {
   std::unique_ptr<Driver_Machine> owned_;
   Driver_Machine& machine_;
   Console console_;
-  Form_State previous_form_;
+  Form_Context form_;
 };
 
 }  // namespace tabrino

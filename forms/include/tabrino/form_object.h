@@ -129,6 +129,13 @@ class Screen_Form {
                           std::optional<Field_Rule> rules = std::nullopt);
   Field_ID Add_Yes_No_Field(std::string_view name, Field_Place at, bool& variable, const Text& mask,
                             std::optional<Field_Rule> rules = std::nullopt);
+  // One of a list of UTF-8 texts, bound to the index of the chosen one (from 0; one past the
+  // list: none, an empty field); as wide as the longest. Space and + step to the next choice,
+  // - to the one before, round at both ends; a typed character jumps to the next choice that
+  // starts with it, letter case aside.
+  Field_ID Add_Choice_Field(std::string_view name, Field_Place at, std::size_t& chosen,
+                            std::vector<std::string> choices,
+                            std::optional<Field_Rule> rules = std::nullopt);
   // The characters a field allows (No_Restriction: all) and refuses; as Set_Field_Options.
   void Set_Characters(Field_Ref field, const Character_Set& allowed, const Character_Set& refused);
 
@@ -188,6 +195,14 @@ class Screen_Form {
   const Field_Record& Record(Field_Ref field) const;
   // Loads the field's text from its variable again and draws it (active when it is current).
   void Reload_Field(Field_Ref field);
+  // Puts a UTF-8 text into the field as typing it would leave it (a date or a real as the
+  // field shows it, "12/31/99" or "12.345"; a choice by its text or its number from 1), checks
+  // it as leaving the field does (required, range, date, the number's form) and stores it.
+  // Nothing when it is taken; else why not, as the engine's message says it, and the field
+  // and its variable stay as they were.
+  std::optional<std::string> Set_Field_Text(Field_Ref field, std::string_view text);
+  // The field's text as the form shows it, in UTF-8, without the mask's empty positions.
+  std::string Field_Text(Field_Ref field) const;
   bool Running() const { return running_; }
 
  private:
@@ -210,6 +225,7 @@ class Screen_Form {
                      Bind bind);
   void Apply_Links();
   Field_ID Reading_Neighbour(Field_ID id, int step) const;
+  void Draw_Field(Field_ID id);
 
   std::unique_ptr<Form_Table> table_;
   Field_Rule default_rules_ = Field_Rule::May_Be_Empty | Field_Rule::Blank_When_Zero;

@@ -8,10 +8,11 @@
 // Dispose_fields. Misuse never returns: Report_Form_Error shows one line on row 25, waits for a
 // key and ends the program with exit code 10.
 //
-// A program starts the engine with a Form_Session on a machine and reaches everything public
-// through this header: the engine, the console's texts, colours, pop-ups and keys, the text
-// and date utilities and the platform's Machine (the terminal back end is terminal_machine.h).
-// One thread; the engine has one active table.
+// A program starts the engine with a Form_Session on a machine (terminal_machine.h, or
+// virtual_machine.h in a test) and reaches everything it calls through this header: the
+// engine, the console's texts, colours, pop-ups and keys, and the text and date utilities. The
+// engine's own records and steps stay in its sources (forms/form_state.h). One thread; the
+// engine has one active table.
 
 #include <array>
 #include <bitset>
@@ -19,14 +20,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+// A program makes its Console (console.h) with the engine's Form_Context, or both in one
+// Form_Session.
 #include <tabrino/console.h>
 #include <tabrino/dates.h>
 #include <tabrino/keys.h>
 #include <tabrino/number_text.h>
-#include <tabrino/pc.h>
 #include <tabrino/short_string.h>
 
 // Callers get the console's texts, colours and pop-up messages with the engine (forms links it).
@@ -59,6 +63,8 @@ constexpr std::uint8_t Long_Type = 5;
 constexpr std::uint8_t Real_Type = 6;
 constexpr std::uint8_t Date_Type = 9;
 constexpr std::uint8_t Yes_No_Type = 10;
+// One of a list of texts, bound to the index of the chosen one.
+constexpr std::uint8_t Choice_Type = 11;
 
 // --- Rule flags of Set_Default_Rules and Set_Field_Options; bits 5 to 15 are ignored.
 constexpr std::uint16_t May_Be_Empty_Flag = 1;
@@ -132,6 +138,7 @@ struct Form_Key {
 using Form_Error_Handler = void (*)(Real value, std::uint8_t code);
 
 class Screen_Form;
+struct Form_Table;
 
 // The hooks a table starts with; they change nothing.
 void Default_Field_Hook(Field_ID& field, Refresh_Code& refresh);
@@ -165,10 +172,21 @@ class Text_Variable {
   void (*write_)(void*, std::string_view) = nullptr;
 };
 
+// A choice field's variable: the index of the chosen text (one past the list: none chosen),
+// and the texts in UTF-8 and as the field's cells show them.
+struct Choice_Variable {
+  std::size_t* Chosen = nullptr;
+  std::vector<std::string> Texts;
+  std::vector<Screen_Text> Cells;
+  // The index of the choice a field text shows; Cells.size() when it shows none.
+  std::size_t Index_Of(const Text& text) const;
+};
+
 // The caller's variable a field edits; which member is set follows Field_Type (a date is a
 // Day_Number, a word a 16-bit unsigned: both are std::uint16_t).
-using Bound_Variable_Ref = std::variant<std::monostate, Text_Variable, std::uint8_t*,
-                                        std::uint16_t*, std::int16_t*, std::int32_t*, Real*, bool*>;
+using Bound_Variable_Ref =
+    std::variant<std::monostate, Text_Variable, std::uint8_t*, std::uint16_t*, std::int16_t*,
+                 std::int32_t*, Real*, bool*, Choice_Variable>;
 
 // --- The range of a field: only the members of its own type.
 struct No_Range {};
@@ -224,101 +242,31 @@ struct Field_Record {
   Field_Range Range;
 };
 
-// The form: its field records and the colours, switches and hooks that hold for all of them,
-// each starting at the default shown (Set_Table_Defaults, Dispose_fields).
-struct Form_Table {
-  // IDs 0 to 15; 0 is a spare record allocated with the others that nothing binds or shows.
-  std::array<std::unique_ptr<Field_Record>, MaxInputFields + 1> Fields;
-  std::uint8_t Active_Fg = 15;
-  std::uint8_t Active_Bg = 1;
-  std::uint8_t Inactive_Fg = 1;
-  std::uint8_t Inactive_Bg = 7;
-  std::uint8_t Message_Fg = 14;
-  std::uint8_t Message_Bg = 4;
-  std::uint8_t Field_Count = 15;
-  Field_ID Current_Field = 1;
-  bool Esc_Exit_Enabled = true;
-  bool Fields_Created = false;
-  bool All_Shown = false;
-  bool Error_Beep_Enabled = true;
-  char Fill_Char = ' ';
-  std::uint8_t Prompt_Row = 24;
-  bool Insert_Mode = true;
-  Field_Hook Leave_Hook = Default_Field_Hook;
-  Field_Hook Enter_Hook = Default_Field_Hook;
-  Key_Hook_Procedure Key_Hook = Default_Key_Hook;
-  Insert_Hook_Procedure Insert_Hook = Default_Insert_Hook;
-  Key_Code Finish_Key = keys::F10;
-  // On the finish key: the current field's leave hook runs, then every field is checked in
-  // order and the form goes to the first one that fails; it ends only when all pass. Off, the
-  // finish key checks the current field alone.
-  bool Check_All_On_Finish = false;
+// The engine's state of one session. The engine's operations act on the context in use, the
+// newest one alive; a context starts from nothing (no table, the default rules), whatever
+// contexts came before it, and its end puts back the one in use when it came, so contexts nest
+// and follow one another and nobody restores anything. A Form_Session and a Test_Driver each
+// hold one.
+struct Form_State;
+class Form_Context {
+ public:
+  Form_Context();
+  ~Form_Context();
+  Form_Context(const Form_Context&) = delete;
+  Form_Context& operator=(const Form_Context&) = delete;
+
+  // Whether the engine's operations act on this context now.
+  bool In_Use() const;
+
+ private:
+  std::unique_ptr<Form_State> state_;
+  Form_State* previous_state_;
+  Form_Context* previous_;
 };
 
-// The rules a field gets at its first binding (Set_Default_Rules changes them).
-struct Default_Rule_Set {
-  bool May_Be_Empty = true;
-  bool Blank_When_Zero = true;
-  bool Right_To_Left = false;
-  bool Erase_On_First_Key = false;
-  bool Advance_When_Full = false;
-};
-
-// The cells under the current field's message, and where they came from.
-struct Message_Save_Area {
-  std::array<pc::Cell, pc::Columns> Cells{};
-  std::uint8_t X1 = 0, X2 = 0, Y = 0;
-  bool Saved = false;
-};
-
-// The engine-wide state's record; Form below is its one instance.
-struct Form_State {
-  std::uint8_t Active_Table = 1;
-  bool Tables_Created = false;
-  std::uint8_t Table_Count = 0;
-  // Numbered from 1: Tables[0] is table 1.
-  std::array<std::unique_ptr<Form_Table>, Max_Tables> Tables;
-  // The key of the last key step that ran to its end, which tells the caller of Run_Form how
-  // the form ended: keys::F10, Esc (or the right button), the key that left through a link of
-  // 0. A step whose key was a character typed at the keyboard from 128 up (code page 437's
-  // letters and signs, which share their codes with extended and mouse keys) or one code page
-  // 437 lacks leaves 0: a form that a typed "─" ended through a full field's link of 0 never
-  // reads as F10. A character below 128 leaves its own code, which no other key has.
-  Key_Code Last_Key = 0;
-  bool First_Key_Pending = false;
-  Field_ID Step_Start_Field = 0;
-  Default_Rule_Set Default_Rules;
-  Character_Set Default_Allowed = No_Restriction;
-  Character_Set Default_Refused = No_Restriction;
-  // The input loop's run: set when the form ends, cleared by Enter_Form with the message save.
-  bool Done = false;
-  Message_Save_Area Message_Save;
-  // The input burst whose first refusal sounded (Error_Beep keeps the rest of it silent).
-  std::optional<std::uint32_t> Beeped_Burst;
-  // How the last run ended, and the key of the key step it ended in (none when it ended
-  // before one).
-  Run_End End = Run_End::None;
-  Form_Key Ending_Key;
-  // Validate_Field shows no message and sounds no beep while this is set (a check of fields
-  // the cursor is not in).
-  bool Quiet_Validation = false;
-  // Called by Report_Form_Error before its written end; none by default.
-  Form_Error_Handler Error_Handler = nullptr;
-  // The form object whose table is in place, whose hooks the table's hooks call.
-  Screen_Form* Form_Object = nullptr;
-};
-
-// The engine-wide state, one for the whole program: the tables, the defaults for new fields
-// and the run of the input loop. No file of the engine keeps state of its own beside it.
-extern Form_State Form;
-
-// --- Reaching the records. Active_Form_Table and Field_Of are for code that has already
-// checked (a table exists; the ID is 0 to Field_Count of a table with fields); Find_Field
-// answers nullptr for anything else, so unchecked callers stay inside the records.
-Form_Table& Active_Form_Table();
-Form_Table* Find_Form_Table();  // nullptr when no table exists
-Field_Record* Find_Field(Field_ID id);
-Field_Record& Field_Of(Field_ID id);
+// The key of the last key step that ran to its end (Form_State::Last_Key): how the last
+// Run_Form ended.
+Key_Code Form_Last_Key();
 
 // --- Tables and field records.
 // The engine's own start: no table yet, the cursor hidden.
@@ -330,8 +278,9 @@ void Start_Up_Form_Engine();
 // A forms program's run on one machine: the terminal back end (Open_Terminal_Machine) or, in a
 // test, a Virtual_Machine. Made, it puts a console of its own on the machine (console.h: the
 // display, the windows and the key hooks start from nothing, and the machine is installed) and
-// starts the engine (Start_Up_Form_Engine); destroyed, it forgets the engine's records (they
-// refer to the caller's variables), puts back the console and the machine in use before it, and
+// a form context of its own (no table), and starts the engine (Start_Up_Form_Engine);
+// destroyed, it ends its context with the engine's records (they refer to the caller's
+// variables), puts back the console, the context and the machine in use before it, and
 // destroys its machine, which gives a terminal its modes back.
 // End ends the program as the label program does: the last screen stays, the terminal is given
 // back and the process exits with the code.
@@ -350,6 +299,7 @@ class Form_Session {
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Console> console_;
+  std::unique_ptr<Form_Context> form_;
 };
 // Makes the engine's one table; a count other than 1 is error 13.
 void Create_Tables(std::uint8_t count);
@@ -358,10 +308,6 @@ void Create_Tables(std::uint8_t count);
 void Create_Fields(std::uint8_t count);
 // Frees the fields and sets the table back to its defaults; error 10 when there are none.
 void Dispose_fields();
-// Returns only when fields exist (else error 14 or 3) and the ID is 1 to Field_Count (else 4).
-void Check_Field_ID(Field_ID id);
-// Gives every setting of the table its default and leaves its field records alone.
-void Set_Table_Defaults(Form_Table& table);
 // Writes the error line on row 25 in black on light grey, waits for a key, exits with code 10.
 [[noreturn]] void Report_Form_Error(Real value, std::uint8_t code);
 // The text of an error line, as Report_Form_Error writes it.
@@ -414,8 +360,6 @@ void Set_Default_Rules(std::uint16_t flags);
 // place off the screen is error 6.
 void Add_Field(Field_ID id, Field_ID up, Field_ID down, Field_ID left, Field_ID right,
                std::uint8_t x, std::uint8_t y);
-// Gives a field the default rules and character sets; the bindings call it, callers need not.
-void Apply_Default_Rules(Field_ID id);
 // A field's rule flags and the characters it allows and refuses (refused reaches only a real
 // field; a byte field always refuses "."); the field's text is reloaded to show them.
 void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& allowed,
@@ -451,56 +395,18 @@ void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const T
 // A yes/no field, "Y" or "N", default mask "&"; it may never be empty.
 void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask);
 
-// --- Masks, field text and display.
-bool Is_Mask_Char(std::uint8_t ch);  // "!", "#", "&", "*", "@"
-// How many input positions (mask characters) the mask has.
-std::uint8_t Count_Input_Positions(const Text& mask);
-// The mask index (from 1) of the input position after the text, length(mask) + 1 when none.
-std::uint8_t Next_Input_Index(const Text& text, const Text& mask);
-// The mask index of the last input position, 0 when there is none.
-std::uint8_t Last_Input_Index(const Text& mask);
-// The display text: the value in the input positions (aligned right when right_to_left), the
-// table's Fill_Char in the empty ones and the literals as they stand.
-Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
-// The part of a field's mask that lies on the screen from the field's place: all of it unless
-// it runs past the screen's last cell. The field is drawn, its cursor placed, typed into and
-// read as a real on this part alone: positions past the screen take nothing, as a full field's.
-std::size_t Mask_Length_On_Screen(const Field_Record& field);
-Screen_Text Mask_On_Screen(const Field_Record& field);
-// The input positions of that part: the most characters the keyboard puts into the field.
-std::uint8_t Input_Positions_On_Screen(const Field_Record& field);
-// Puts the field's cursor on its first empty input position (right to left: on the last one).
-void Place_Cursor(Field_ID id);
-// Draws the field's display text in the active or the inactive colours; the cursor stays.
-void Draw_Field_Active(Field_ID id);
-void Draw_Field_Inactive(Field_ID id);
-// Reloads every field from its variable and draws it in the inactive colours.
-void Show_All_Fields();
-// Whether a typed key suits the mask character (upper-casing for "!" and "&" done before).
-// "!" and "*" take the printable keys 32 to 126 and, when the key is a typed character
-// (Last_Key_Is_Character), the letters and signs of code page 437 from 128 to 255 as well.
-bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character = false);
+// A choice field: the chosen text of `choices` (UTF-8, a character code page 437 lacks shown as
+// "?"), its mask as wide as the longest; Space and + step to the next choice, - to the one
+// before (round at both ends), another character to the next choice that starts with it.
+void Bind_Choice_Field(Field_ID id, std::size_t& chosen, std::vector<std::string> choices);
 
-// --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
-// 750 Hz for 150 ms when the table's error beep is on; one burst of input beeps once.
-void Error_Beep();
-// The three validation messages: each beeps, shows its box centred on rows 10 to 12, waits for
-// a key and returns it.
-Key_Code Invalid_Number_Message();
-Key_Code Date_Format_Message(Date_Format format);
-Key_Code Range_Message(const Text& lowest, const Text& highest);
-// The field's text for its variable's value now (empty for 0 when it is blank when zero).
-Screen_Text Load_Field_Text(Field_ID id);
-// Writes the field's text into its variable; an empty text stores 0, empty or false.
-void Store_Field(Field_ID id);
+// --- Validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
 // Checks the text for the field's type, range and format, showing a message when it refuses.
 void Validate_Field(Field_ID id, std::uint8_t& status);
-// The same check without a message or a beep: whether the field's text would be accepted.
-bool Field_Text_Passes(Field_ID id);
 
 // --- The input loop.
 // Runs the form from start_field until F10 on a valid field, Esc, a link of 0 or a hook ends
-// it; Form.Last_Key then tells which (0 after a typed character from 128 up).
+// it; Form_Last_Key() then tells which (0 after a typed character from 128 up).
 void Run_Form(Field_ID start_field);
 // Empties the field and stores the empty value at once (Alt-D).
 void Clear_Field(Field_ID id);
