@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, 16> Colour_Names = {
     "light-red", "light-magenta", "yellow",    "white"};
 constexpr std::array<std::string_view, 6> Format_Names = {"MM/DD/YY", "MM/DD/YYYY", "MM/YY",
                                                           "MM/YYYY",  "DD/MM/YY",   "DD/MM/YYYY"};
-constexpr std::string_view Top_Keys = "title, help_row, picture, enter_accepts, colours, field";
+constexpr std::string_view Top_Keys =
+    "title, help_row, help_column, help_width, picture, enter_accepts, colours, field";
 constexpr std::string_view Field_Keys =
     "name, label, row, column, type, mask, help, length, min, max, decimals, format, choices, "
     "value, may_be_empty, blank_when_zero, right_to_left, erase_on_first_key, "
@@ -334,6 +335,10 @@ class Loader {
           Fail(node.source(), "the title is longer than 80 characters");
       } else if (name == "help_row") {
         file.Help_Row = static_cast<std::uint8_t>(Integer_In(key, node, 1, Screen_Rows));
+      } else if (name == "help_column") {
+        file.Help_Column = static_cast<std::uint8_t>(Integer_In(key, node, 1, Screen_Columns));
+      } else if (name == "help_width") {
+        file.Help_Width = static_cast<std::uint8_t>(Integer_In(key, node, 1, Screen_Columns));
       } else if (name == "picture") {
         file.Picture = Picture_Of(key, node);
       } else if (name == "enter_accepts") {

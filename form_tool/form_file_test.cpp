@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "f.toml:1:9: Error while parsing key-value pair: expected value, saw '\\n'"},
         Bad_File{"no field", "title = \"x\"\n",
                  "f.toml:1:1: no [[field]] table; a form needs at least one field"},
-        Bad_File{"unknown top key", "colour = 1\n" + One_Field,
-                 "f.toml:1:1: unknown key \"colour\"; a form file takes title, help_row, picture, "
-                 "enter_accepts, "
-                 "colours, field"},
+        Bad_File{
+            "unknown top key", "colour = 1\n" + One_Field,
+            "f.toml:1:1: unknown key \"colour\"; a form file takes title, help_row, help_column, "
+            "help_width, picture, enter_accepts, colours, field"},
         Bad_File{
             "unknown field key", One_Field + "colour = 3\n",
             "f.toml:6:1: unknown key \"colour\"; a field takes name, label, row, column, type, "

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <tabrino/cp437.h>
+#include <tabrino/fit.h>
 #include <tabrino/form_tool/tool_form.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -123,17 +124,16 @@ void Tool_Form::Draw(Screen_Form&) const {
 }
 
 void Tool_Form::Show_Help(Field_ID id) const {
-  const std::uint8_t row = Help_Row_Of(file_);
-  const bool framed = file_.Picture.empty();
-  const std::uint8_t first = framed ? 2 : 1, last = framed ? 79 : 80;
-  const Colour_Pair help = file_.Help_Colours;
-  if (id == 0 || id > file_.Fields.size()) return;
-  const std::string& text = file_.Fields[id - 1].Help;
   bool any_help = false;
   for (const Tool_Field& field : file_.Fields) any_help = any_help || !field.Help.empty();
-  if (!any_help) return;
-  Clear_Area(first, row, last, row, help.Fg, help.Bg);
-  if (!text.empty()) Put_Text_Centred(row, help.Fg, help.Bg, Screen_Text_Of(text));
+  if (!any_help || id == 0 || id > file_.Fields.size()) return;
+  const bool framed = file_.Picture.empty();
+  const std::uint8_t first = file_.Help_Column.value_or(framed ? 2 : 1);
+  const std::uint8_t width =
+      file_.Help_Width.value_or(static_cast<std::uint8_t>((framed ? 79 : 80) - first + 1));
+  const Colour_Pair help = file_.Help_Colours;
+  Put_Text_At(first, Help_Row_Of(file_), help.Fg, help.Bg,
+              Fit_Centre(Screen_Text_Of(file_.Fields[id - 1].Help), width, ' '));
 }
 
 Field_Value Tool_Form::Value_Of(std::size_t index) const {

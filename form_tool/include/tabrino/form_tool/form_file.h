@@ -73,6 +73,9 @@ struct Form_File {
   std::string Source;  // the file's name as messages give it
   std::string Title;   // UTF-8
   std::optional<std::uint8_t> Help_Row;
+  // Where the help line starts and how wide it is (its text centred in it); by default the
+  // row inside the frame, or the whole row over a picture.
+  std::optional<std::uint8_t> Help_Column, Help_Width;
   std::vector<std::string> Picture;  // up to 25 lines, UTF-8
   bool Enter_Accepts = false;        // Enter on the last field accepts as F10 does
   Colour_Pair Picture_Colours{7, 0};
