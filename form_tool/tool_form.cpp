@@ -54,13 +54,18 @@ Tool_Form::Tool_Form(Form_File file) : file_(std::move(file)) {
   form_.Check_All_On_Finish(true);
   form_.Set_Draw([this](Screen_Form& form) { Draw(form); });
   form_.Set_Enter_Hook([this](Screen_Form&, Field_ID& field, Refresh&) { Show_Help(field); });
-  if (file_.Enter_Accepts) {
-    form_.Set_Key_Hook(
-        [](Screen_Form& form, Key_Code& key, bool is_character, Field_ID&, Refresh&) {
-          bool last = form.Link_Of(form.Current_Field(), Direction::Down) <= form.Current_Field();
-          if (key == Enter_Key && !is_character && last) key = keys::F10;
-        });
-  }
+  if (file_.Enter_Accepts) Accept_On_Enter_In_The_Last_Field();
+}
+
+// The last field is the one whose Down link goes back (or ends the form): worked out before the
+// run, as the form's links are read from the form at rest. Enter comes to the hook marked as
+// typed (it is the character 13 too), and no typed character has its code.
+void Tool_Form::Accept_On_Enter_In_The_Last_Field() {
+  std::vector<bool> last(ids_.size() + 1, false);
+  for (Field_ID id : ids_) last[id] = form_.Link_Of(id, Direction::Down) <= id;
+  form_.Set_Key_Hook([last](Screen_Form&, Key_Code& key, bool, Field_ID& field, Refresh&) {
+    if (key == Enter_Key && field < last.size() && last[field]) key = keys::F10;
+  });
 }
 
 Tool_Form::~Tool_Form() = default;

@@ -2,7 +2,8 @@
 # on standard error with exit 2 and draws nothing; without a controlling terminal it exits 3;
 # the form may come from standard input; the mouse's right button cancels, Ctrl-C is 255 and
 # SIGTERM ends it as the signal does, each with the terminal's modes given back; a small terminal
-# shows the notice and the form comes back whole; a monochrome terminal gets no colours.
+# shows the notice and the form comes back whole; a choice steps and jumps, Enter on the last
+# field accepts where the file asks; a monochrome terminal gets no colours.
 source "$(dirname "$0")/lib.sh" "$1"
 FORM=$(realpath "$(dirname "$0")/../../examples/forms/order.toml")
 cp "$FORM" "$E2E_DIR/order.toml"
@@ -79,6 +80,22 @@ expect_text 1 35 45 " New order "
 send_keys A F10
 expect_exit_code 0
 grep -qx "customer='A'" "$E2E_DIR/out" || fail "after the resize: $(cat "$E2E_DIR/out")"
+stop_program
+
+# A choice steps with Space and jumps by its first letter; with enter_accepts, Enter on the last
+# field accepts as F10 does.
+printf '%s\n' 'enter_accepts = true' '[[field]]' 'name = "size"' 'label = "Size:"' 'row = 3' \
+  'column = 10' 'type = "choice"' 'choices = ["small", "medium", "large"]' '[[field]]' \
+  'name = "note"' 'row = 4' 'column = 10' 'length = 5' 'may_be_empty = true' >"$E2E_DIR/choice.toml"
+E2E_ARGS="choice.toml" E2E_REDIRECT="> out" start_program tmux-256color
+wait_for_text "Size:"
+send_keys Space
+wait_for_text "medium"
+send_keys l
+wait_for_text "large"
+send_keys Enter Enter
+expect_exit_code 0
+[[ $(cat "$E2E_DIR/out") == $'size=\'large\'\nnote=\'\'' ]] || fail "choice: $(cat -A "$E2E_DIR/out")"
 stop_program
 
 # Monochrome: no colour at all on the screen, the fields in reverse video.

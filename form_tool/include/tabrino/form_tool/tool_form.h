@@ -56,6 +56,7 @@ class Tool_Form {
 
  private:
   void Use_Display_Colours();
+  void Accept_On_Enter_In_The_Last_Field();
   void Draw(Screen_Form& form) const;
   void Show_Help(Field_ID id) const;
   Field_Value Value_Of(std::size_t index) const;
