@@ -8,7 +8,7 @@
 #include <string>
 
 #include "terminal/terminal_renderer.h"
-#include "tests/ansi_renderer_codes.h"
+#include "terminal/terminal_renderer_test_codes.h"
 
 using namespace tabrino;
 

@@ -22,7 +22,8 @@ function(tabrino_library name)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
             NAMELINK_COMPONENT development)
-  tabrino_install_static_library(tabrino_${name})
   set_property(GLOBAL APPEND PROPERTY TABRINO_INSTALLED_LIBRARIES tabrino_${name})
+  # Made here, where the library's imported dependencies are seen.
+  tabrino_lean_objects(tabrino_${name})
   install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 endfunction()

@@ -16,12 +16,6 @@ namespace {
 
 using namespace key_decoder_test;
 
-using namespace std::literals;
-using pc::Key_Decoder;
-using pc::Terminal_Event;
-
-const pc::Steady_Time Start{};
-
 struct Timed_Bytes {
   std::chrono::milliseconds At;
   std::string Bytes;

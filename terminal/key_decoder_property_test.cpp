@@ -1,5 +1,5 @@
-// The key decoder's promise about pauses (tests/key_property.h) on many random cases: known
-// keys cut anywhere with pauses up to 900 ms, and text typed after them.
+// The key decoder's promise about pauses (terminal/key_decoder_test_property.h) on many random
+// cases: known keys cut anywhere with pauses up to 900 ms, and text typed after them.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "terminal/key_decoder.h"
 #include "terminal/key_decoder_test_bytes.h"
-#include "tests/key_property.h"
+#include "terminal/key_decoder_test_property.h"
 
 using namespace tabrino;
 

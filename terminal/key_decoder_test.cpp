@@ -15,12 +15,6 @@ namespace {
 
 using namespace key_decoder_test;
 
-using namespace std::literals;
-using pc::Key_Decoder;
-using pc::Terminal_Event;
-
-const pc::Steady_Time Start{};
-
 // Every key event of `bytes` as the PC keyboard bytes, a lone Esc resolved by waiting.
 std::string Pc_Bytes(Key_Decoder& decoder, std::string_view bytes) {
   decoder.Feed(bytes, Start);

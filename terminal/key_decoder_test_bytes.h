@@ -1,13 +1,23 @@
 #pragma once
 
-// What the key decoder's tests share: the PC keyboard's bytes of an extended key, and bytes
-// shown readably in a failure message.
+// What the key decoder's tests share: the decoder's names, the moment their input starts, the PC
+// keyboard's bytes of an extended key, and bytes shown readably in a failure message.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "terminal/key_decoder.h"
+
 namespace tabrino::key_decoder_test {
+
+using namespace std::literals;
+using pc::Key_Decoder;
+using pc::Terminal_Event;
+
+// Where a test's input starts; its times are counted from here.
+inline const pc::Steady_Time Start{};
 
 inline std::string Ext(int scan) {
   return std::string{'\0', static_cast<char>(scan)};

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/mouse_reports.h"
+#include <tabrino/console.h>
+#include <tabrino/keys.h>
+#include <tabrino/virtual_machine.h>
+
+#include "terminal/pointer_model_test_reports.h"
 
 using namespace tabrino;
 
@@ -56,3 +60,51 @@ TEST(Pointer_Model, QuickClickCountsAsHeldForTheNextReading) {
 }
 
 }  // namespace
+
+// The terminal back end's pointer: driven by the terminal's mouse reports, read by Get_Key.
+class Pointer_Machine : public pc::Virtual_Machine {
+ public:
+  pc::Mouse_Reading Mouse_Read() override { return pointer.Read(); }
+  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override { pointer.Set_Position(x, y); }
+  std::uint16_t Mouse_Press_Count(Mouse_Button button) override {
+    return pointer.Take_Press_Count(button);
+  }
+  pc::Pointer_Model pointer;
+};
+
+TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
+  Pointer_Machine machine;
+  Console console(machine);
+  machine.Set_Mouse_Driver(true, true);
+  Init_Keys();
+  machine.Delay_Next_Key(1000);
+  machine.Push_Key('k');
+  Idle_Hook = [] {
+    auto& self = static_cast<Pointer_Machine&>(pc::The_Machine());
+    self.pointer.Report(Report(40, 13, 2, 2));
+    self.pointer.Report(Report(40, 13, 0));
+    Idle_Hook = nullptr;
+  };
+  EXPECT_EQ(Get_Key(), keys::Right_Button);
+  EXPECT_EQ(machine.pointer.Take_Press_Count(Mouse_Button::Right), 0) << "the press was taken";
+  Init_Keys();
+}
+
+TEST(Pointer_Model, TwoReportsMovingLeftGiveTheLeftKey) {
+  Pointer_Machine machine;
+  Console console(machine);
+  machine.Set_Mouse_Driver(true, true);
+  Init_Keys();
+  machine.pointer.Report(Report(50, 10));
+  machine.pointer.Report(Report(48, 10));  // before Get_Key: the rest position undoes it
+  machine.Push_Key('k');
+  EXPECT_EQ(Get_Key(), 'k');
+  machine.Delay_Next_Key(1000);
+  machine.Push_Key('k');
+  Idle_Hook = [] {
+    auto& self = static_cast<Pointer_Machine&>(pc::The_Machine());
+    self.pointer.Report(Report(47, 10));
+  };
+  EXPECT_EQ(Get_Key(), keys::Mouse_Left);
+  Init_Keys();
+}

@@ -7,7 +7,7 @@
 
 #include <tabrino/cp437.h>
 
-#include "tests/ansi_renderer_codes.h"
+#include "terminal/terminal_renderer_test_codes.h"
 
 using namespace tabrino;
 

@@ -105,7 +105,7 @@ case_term_with_stalled_output() {
   kill -TERM "$pid"
   # tmux must read again before any failure is reported.
   local gone=no
-  until_within 1000 process_gone "$pid" && gone=yes
+  until_within "$(scaled 1000)" process_gone "$pid" && gone=yes
   resume_tmux
   [[ $gone == yes ]] || fail "SIGTERM did not end the program within a second"
   expect_exit_code 143

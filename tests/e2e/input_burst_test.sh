@@ -37,7 +37,8 @@ to_form() {
 
 # expect_exit_within MILLISECONDS CODE WHAT: the program ends with CODE in that time from now.
 expect_exit_within() {
-  until_within "$1" program_ended || fail "$3: the program did not end within $1 ms"
+  until_within "$(scaled "$1")" program_ended ||
+    fail "$3: the program did not end within $(scaled "$1") ms"
   [[ $(cat "$E2E_DIR/rc") == "$2" ]] || fail "$3: exit code $(cat "$E2E_DIR/rc"), expected $2"
 }
 
@@ -97,10 +98,14 @@ case_pasted_line_fills_text_line() {
 }
 
 # A Down arrow whose Esc comes 50 ms before the rest (a slow link) moves to the date field
-# instead of ending the program; with ESCDELAY=600, so does one split by 400 ms; and the rest
-# of a sequence split by a longer gap is never typed.
+# instead of ending the program, and so does one split by 400 ms, four times the usual Esc
+# delay, where ESCDELAY is longer; the rest of a sequence split by a longer gap is never typed.
+# The gaps here are the sleep and what tmux takes to start for the next bytes, which on a
+# loaded machine can pass the usual 100 ms by itself: so the Esc delay is set for each run, at
+# least twice the longest gap (the decoder's unit tests hold the usual delay on a clock of
+# their own).
 case_split_down_arrow() {
-  to_form
+  E2E_ESCDELAY=$(scaled 500) to_form_with_escdelay
   send_keys Escape
   # A deliberate gap inside the sequence, as a slow link makes it.
   sleep 0.05
@@ -111,13 +116,14 @@ case_split_down_arrow() {
   leave_program
   stop_program
 
-  E2E_ESCDELAY=600 to_form_with_escdelay
+  E2E_ESCDELAY=$(scaled 2000) to_form_with_escdelay
   send_keys Escape
   # A deliberate gap, longer than the usual Esc delay and shorter than ESCDELAY.
   sleep 0.4
   send_bytes "[B"
   wait_for_text "$Date_Help"
-  [[ ! -f $E2E_DIR/rc ]] || fail "ESCDELAY=600: a Down arrow split by 400 ms ended the program"
+  [[ ! -f $E2E_DIR/rc ]] ||
+    fail "ESCDELAY=$E2E_ESCDELAY: a Down arrow split by 400 ms ended the program"
   leave_program
   stop_program
 
@@ -165,7 +171,7 @@ case_sigint_with_stalled_output() {
   pid=$(program_pid)
   stall_tmux_under_redraws
   kill -INT "$pid"
-  until_within 1000 process_gone "$pid" && gone=yes
+  until_within "$(scaled 1000)" process_gone "$pid" && gone=yes
   resume_tmux
   [[ $gone == yes ]] || fail "SIGINT did not end the program within a second"
   expect_exit_code 255

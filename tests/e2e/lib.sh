@@ -18,7 +18,19 @@ TABRINO=$(realpath "$1")
 E2E_NAME=$(basename "$0" .sh)
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tabrino-$E2E_NAME.XXXXXX")
 E2E_SOCKET="tabrino-$E2E_NAME-$$"
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+# TABRINO_TIME_SCALE (a whole number, 1 unless set): how many times slower than a quiet
+# machine this one may run the tests (CI with two cores, four other builds beside). Every
+# deadline is multiplied by it, and so is every Esc delay that a deliberate pause in the input
+# must stay under.
+E2E_TIME_SCALE=${TABRINO_TIME_SCALE:-1}
+if [[ ! $E2E_TIME_SCALE =~ ^[1-9][0-9]?$ ]]; then
+  echo "TABRINO_TIME_SCALE must be a whole number from 1 to 99, not '$E2E_TIME_SCALE'" >&2
+  exit 2
+fi
+E2E_TIMEOUT=${E2E_TIMEOUT:-$((10 * E2E_TIME_SCALE))}
+
+# scaled MILLISECONDS: that time on this machine.
+scaled() { echo $(($1 * E2E_TIME_SCALE)); }
 
 cat >"$E2E_DIR/tmux.conf" <<'CONF'
 set -g status off
@@ -194,8 +206,8 @@ wait_for_file() { wait_until "$1 never appeared" file_filled "$1"; }
 
 # expect_gone_within PID MILLISECONDS: the process has ended (or is a zombie) within the time.
 expect_gone_within() {
-  until_within "$2" process_gone "$1" ||
-    fail "process $1 still there ($(process_state "$1")) after $2 ms"
+  until_within "$(scaled "$2")" process_gone "$1" ||
+    fail "process $1 still there ($(process_state "$1")) after $(scaled "$2") ms"
 }
 
 # process_state PID: its state letter (R, S, T, Z), or nothing once it has gone.

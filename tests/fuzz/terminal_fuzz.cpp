@@ -7,8 +7,8 @@
 // the read's length less one and bits 5-7 the pause before it (0 to 1000 ms), then the bytes.
 //
 // The same input also chooses a case of the decoder's promise about pauses (known keys cut
-// with pauses, then typed text: tests/key_property.h), which must give its keys through the
-// terminal back end's input.
+// with pauses, then typed text: terminal/key_decoder_test_property.h), which must give its keys
+// through the terminal back end's input.
 
 #include <chrono>
 #include <cstddef>
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/key_decoder_test_property.h"
 #include "terminal/terminal_input.h"
 #include "tests/fuzz/whole_program.h"
-#include "tests/key_property.h"
 
 using namespace tabrino;
 

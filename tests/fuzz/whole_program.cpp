@@ -11,8 +11,8 @@
 #include <tabrino/keys.h>
 #include <tabrino/windows.h>
 
+#include "app/label_test_oracle.h"
 #include "forms/form_state.h"
-#include "tests/label_oracle.h"
 
 using namespace tabrino;
 

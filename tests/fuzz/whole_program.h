@@ -25,7 +25,7 @@ namespace whole_program {
 
 void Check(bool condition, const char* rule);
 
-// Checks the label oracle (tests/label_oracle.h) against the worked examples; a target calls
+// Checks the label oracle (app/label_test_oracle.h) against the worked examples; a target calls
 // it once.
 void Check_Formatter();
 

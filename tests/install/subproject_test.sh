@@ -60,7 +60,7 @@ ctest --test-dir "$build" --output-on-failure >"$scratch/test.log" 2>&1 ||
 listed=$(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: *//p')
 [[ $listed == host.form ]] || fail "tests other than the host's: $listed"
 targets=$(cmake --build "$build" --target help)
-for target in unit_tests loan_test loan_driver_test form_misuse; do
+for target in text_tests forms_tests app_tests loan_test loan_driver_test form_misuse; do
   ! grep -q "^$target:" <<<"$targets" || fail "the tree added its test target $target"
 done
 [[ ! -e $build/CPackConfig.cmake ]] || fail "the tree set up packaging for the host"

@@ -16,8 +16,8 @@
 #include <tabrino/windows.h>
 
 #include "forms/form_state.h"
-#include "tests/console_fixture.h"
-#include "tests/screen_helpers.h"
+#include "forms/form_test_driver.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 
@@ -27,14 +27,10 @@ constexpr std::uint8_t Field_X = 10;
 constexpr std::uint8_t Field_Y = 5;
 constexpr std::size_t Beep_Events = 3;  // tone on, wait, tone off
 
-class Input_Loop : public ::testing::Test {
+class Input_Loop : public Key_Step_Test<Watching_Machine> {
  protected:
-  void SetUp() override {
-    Init_Console_On(console, machine);
-    Init_Form_Engine();
-  }
   void TearDown() override {
-    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
+    Key_Step_Test::TearDown();
     The_Form().Default_Rules = Default_Rule_Set{};
   }
 
@@ -80,9 +76,14 @@ class Input_Loop : public ::testing::Test {
     pc::Cursor_State c = machine.Cursor();
     return {c.Column + 1, c.Row + 1};
   }
+  // The field a user sees as current: the cursor's row, drawn in the active colours. The forms
+  // here hold one field a row from Field_Y down; 0 where the cursor is in none of them.
+  Field_ID Current_On_Screen() const {
+    const int row = Cursor().second;
+    const bool active = machine.Cell_At(Field_X, row).Attr == Make_Attribute(15, 1);
+    return active && row >= Field_Y ? static_cast<Field_ID>(row - Field_Y + 1) : 0;
+  }
 
-  Watching_Machine machine;
-  Console_Driver console;
   std::int16_t number = 0;
   std::int16_t second = 0;
   Short_String<30> text;
@@ -95,11 +96,11 @@ struct Edit_Case {
   std::uint16_t Rules;
   std::int16_t Start;                               // the field's value; 0 shows empty
   std::vector<std::pair<bool, std::uint8_t>> Keys;  // (extended?, byte or scan code)
-  bool Insert;
+  bool Insert = true;
   const char* Value;
   std::uint8_t Cursor_Index;
   int Cursor_Column;  // offset from the field's first column
-  std::size_t Beeps;
+  std::size_t Beeps = 0;
 };
 
 std::pair<bool, std::uint8_t> K(char ch) {
@@ -116,149 +117,173 @@ constexpr std::uint16_t Advancing = Left_To_Right | Advance_When_Full_Flag;
 
 TEST_F(Input_Loop, EditingKeysOnANumberField) {
   const std::vector<Edit_Case> cases = {
-      {"first key erases", Erasing, 12, {K('5')}, true, "5", 2, 1, 0},
-      {"a cursor key first keeps the text",
-       Erasing,
-       12,
-       {X(scan::Left), K('5')},
-       true,
-       "152",
-       3,
-       2,
-       0},
-      {"insert after the text", Left_To_Right, 12, {K('3')}, true, "123", 4, 3, 0},
-      {"insert in front", Left_To_Right, 12, {X(scan::Home), K('9')}, true, "912", 2, 1, 0},
-      {"full field beeps", Left_To_Right, 1234, {K('5'), K('6')}, true, "1234", 4, 3, 2},
-      {"overwrite the last position again and again",
-       Left_To_Right,
-       1234,
-       {K('8'), K('9')},
-       false,
-       "1239",
-       4,
-       3,
-       0},
-      {"overwrite from the front",
-       Left_To_Right,
-       1234,
-       {X(scan::Home), K('9'), K('8')},
-       false,
-       "9834",
-       3,
-       2,
-       0},
-      {"backspace", Left_To_Right, 123, {K('\b')}, true, "12", 3, 2, 0},
-      {"backspace at the first position",
-       Left_To_Right,
-       123,
-       {X(scan::Home), K('\b')},
-       true,
-       "123",
-       1,
-       0,
-       0},
-      {"del under the cursor",
-       Left_To_Right,
-       123,
-       {X(scan::Home), X(scan::Del)},
-       true,
-       "23",
-       1,
-       0,
-       0},
-      {"del after the text", Left_To_Right, 123, {X(scan::Del)}, true, "123", 4, 3, 0},
-      {"right stops after the text",
-       Left_To_Right,
-       12,
-       {X(scan::Home), X(scan::Right), X(scan::Right), X(scan::Right)},
-       true,
-       "12",
-       3,
-       2,
-       0},
-      {"end goes to the first empty position",
-       Left_To_Right,
-       12,
-       {X(scan::Home), X(scan::End)},
-       true,
-       "12",
-       3,
-       2,
-       0},
-      {"end on a full field goes to the last position",
-       Left_To_Right,
-       1234,
-       {X(scan::Home), X(scan::End)},
-       true,
-       "1234",
-       4,
-       3,
-       0},
-      {"a letter beeps", Left_To_Right, 12, {K('a')}, true, "12", 3, 2, 1},
-      {"minus and point are number characters",
-       Left_To_Right,
-       0,
-       {K('-'), K('.')},
-       true,
-       "-.",
-       3,
-       2,
-       0},
-      {"right to left: digits come in at the right",
-       Right_To_Left,
-       0,
-       {K('1'), K('2'), K('3')},
-       true,
-       "123",
-       3,
-       3,
-       0},
-      {"right to left: backspace deletes left of the cursor",
-       Right_To_Left,
-       123,
-       {K('\b')},
-       true,
-       "13",
-       2,
-       3,
-       0},
-      {"right to left: del takes the character under the cursor",
-       Right_To_Left,
-       123,
-       {X(scan::Del)},
-       true,
-       "12",
-       2,
-       3,
-       0},
-      {"right to left: left walks onto the empty position",
-       Right_To_Left,
-       12,
-       {X(scan::Left), X(scan::Left), X(scan::Left)},
-       true,
-       "12",
-       0,
-       1,
-       0},
-      {"right to left: overwrite in front of the text",
-       Right_To_Left,
-       12,
-       {X(scan::Home), K('7')},
-       false,
-       "712",
-       1,
-       1,
-       0},
-      {"right to left: insert before the cursor's character",
-       Right_To_Left,
-       12,
-       {X(scan::Left), K('5')},
-       true,
-       "152",
-       2,
-       2,
-       0},
-      {"right to left: full field beeps", Right_To_Left, 1234, {K('5')}, true, "1234", 4, 3, 1},
+      {.Name = "first key erases",
+       .Rules = Erasing,
+       .Start = 12,
+       .Keys = {K('5')},
+       .Value = "5",
+       .Cursor_Index = 2,
+       .Cursor_Column = 1},
+      {.Name = "a cursor key first keeps the text",
+       .Rules = Erasing,
+       .Start = 12,
+       .Keys = {X(scan::Left), K('5')},
+       .Value = "152",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "insert after the text",
+       .Rules = Left_To_Right,
+       .Start = 12,
+       .Keys = {K('3')},
+       .Value = "123",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3},
+      {.Name = "insert in front",
+       .Rules = Left_To_Right,
+       .Start = 12,
+       .Keys = {X(scan::Home), K('9')},
+       .Value = "912",
+       .Cursor_Index = 2,
+       .Cursor_Column = 1},
+      {.Name = "full field beeps",
+       .Rules = Left_To_Right,
+       .Start = 1234,
+       .Keys = {K('5'), K('6')},
+       .Value = "1234",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3,
+       .Beeps = 2},
+      {.Name = "overwrite the last position again and again",
+       .Rules = Left_To_Right,
+       .Start = 1234,
+       .Keys = {K('8'), K('9')},
+       .Insert = false,
+       .Value = "1239",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3},
+      {.Name = "overwrite from the front",
+       .Rules = Left_To_Right,
+       .Start = 1234,
+       .Keys = {X(scan::Home), K('9'), K('8')},
+       .Insert = false,
+       .Value = "9834",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "backspace",
+       .Rules = Left_To_Right,
+       .Start = 123,
+       .Keys = {K('\b')},
+       .Value = "12",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "backspace at the first position",
+       .Rules = Left_To_Right,
+       .Start = 123,
+       .Keys = {X(scan::Home), K('\b')},
+       .Value = "123",
+       .Cursor_Index = 1,
+       .Cursor_Column = 0},
+      {.Name = "del under the cursor",
+       .Rules = Left_To_Right,
+       .Start = 123,
+       .Keys = {X(scan::Home), X(scan::Del)},
+       .Value = "23",
+       .Cursor_Index = 1,
+       .Cursor_Column = 0},
+      {.Name = "del after the text",
+       .Rules = Left_To_Right,
+       .Start = 123,
+       .Keys = {X(scan::Del)},
+       .Value = "123",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3},
+      {.Name = "right stops after the text",
+       .Rules = Left_To_Right,
+       .Start = 12,
+       .Keys = {X(scan::Home), X(scan::Right), X(scan::Right), X(scan::Right)},
+       .Value = "12",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "end goes to the first empty position",
+       .Rules = Left_To_Right,
+       .Start = 12,
+       .Keys = {X(scan::Home), X(scan::End)},
+       .Value = "12",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "end on a full field goes to the last position",
+       .Rules = Left_To_Right,
+       .Start = 1234,
+       .Keys = {X(scan::Home), X(scan::End)},
+       .Value = "1234",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3},
+      {.Name = "a letter beeps",
+       .Rules = Left_To_Right,
+       .Start = 12,
+       .Keys = {K('a')},
+       .Value = "12",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2,
+       .Beeps = 1},
+      {.Name = "minus and point are number characters",
+       .Rules = Left_To_Right,
+       .Start = 0,
+       .Keys = {K('-'), K('.')},
+       .Value = "-.",
+       .Cursor_Index = 3,
+       .Cursor_Column = 2},
+      {.Name = "right to left: digits come in at the right",
+       .Rules = Right_To_Left,
+       .Start = 0,
+       .Keys = {K('1'), K('2'), K('3')},
+       .Value = "123",
+       .Cursor_Index = 3,
+       .Cursor_Column = 3},
+      {.Name = "right to left: backspace deletes left of the cursor",
+       .Rules = Right_To_Left,
+       .Start = 123,
+       .Keys = {K('\b')},
+       .Value = "13",
+       .Cursor_Index = 2,
+       .Cursor_Column = 3},
+      {.Name = "right to left: del takes the character under the cursor",
+       .Rules = Right_To_Left,
+       .Start = 123,
+       .Keys = {X(scan::Del)},
+       .Value = "12",
+       .Cursor_Index = 2,
+       .Cursor_Column = 3},
+      {.Name = "right to left: left walks onto the empty position",
+       .Rules = Right_To_Left,
+       .Start = 12,
+       .Keys = {X(scan::Left), X(scan::Left), X(scan::Left)},
+       .Value = "12",
+       .Cursor_Index = 0,
+       .Cursor_Column = 1},
+      {.Name = "right to left: overwrite in front of the text",
+       .Rules = Right_To_Left,
+       .Start = 12,
+       .Keys = {X(scan::Home), K('7')},
+       .Insert = false,
+       .Value = "712",
+       .Cursor_Index = 1,
+       .Cursor_Column = 1},
+      {.Name = "right to left: insert before the cursor's character",
+       .Rules = Right_To_Left,
+       .Start = 12,
+       .Keys = {X(scan::Left), K('5')},
+       .Value = "152",
+       .Cursor_Index = 2,
+       .Cursor_Column = 2},
+      {.Name = "right to left: full field beeps",
+       .Rules = Right_To_Left,
+       .Start = 1234,
+       .Keys = {K('5')},
+       .Value = "1234",
+       .Cursor_Index = 4,
+       .Cursor_Column = 3,
+       .Beeps = 1},
   };
   for (const Edit_Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -333,10 +358,30 @@ TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
     std::int16_t Stored;
   };
   const std::vector<Case> cases = {
-      {"the key that fills the field", 123, '4', 2, 0, 1234},
-      {"a key into a full field beeps and moves on all the same", 1234, '5', 2, 1, 1234},
-      {"a key the mask refuses", 1234, 'x', 1, 1, 1234},
-      {"a field not yet full", 12, '3', 1, 0, 12},
+      {.Name = "the key that fills the field",
+       .Start = 123,
+       .Key = '4',
+       .Ends_In = 2,
+       .Beeps = 0,
+       .Stored = 1234},
+      {.Name = "a key into a full field beeps and moves on all the same",
+       .Start = 1234,
+       .Key = '5',
+       .Ends_In = 2,
+       .Beeps = 1,
+       .Stored = 1234},
+      {.Name = "a key the mask refuses",
+       .Start = 1234,
+       .Key = 'x',
+       .Ends_In = 1,
+       .Beeps = 1,
+       .Stored = 1234},
+      {.Name = "a field not yet full",
+       .Start = 12,
+       .Key = '3',
+       .Ends_In = 1,
+       .Beeps = 0,
+       .Stored = 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -348,7 +393,7 @@ TEST_F(Input_Loop, FullFieldAdvancesToTheDownLink) {
     machine.Clear_Sounds();
     Key_Step();
     EXPECT_EQ(Beeps(), c.Beeps);
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     EXPECT_EQ(number, c.Stored);
     Dispose_fields();
   }
@@ -366,7 +411,7 @@ TEST_F(Input_Loop, EscAfterARefusedAdvanceShowsTheTextPutBack) {
   machine.Push_Key(keys::Esc);  // closes the message: the text goes back to "7"
   Steps(3);
   EXPECT_EQ(machine.Keys_Left(), 0U);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(Value(2), "7");
   EXPECT_EQ(Shown(2), "7   ");
   EXPECT_EQ(second, 7);
@@ -380,7 +425,7 @@ TEST_F(Input_Loop, NoAdvanceInOverwriteMode) {
   machine.Push_Text("567");
   Enter_Form(1);
   Steps(3);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(Value(), "1237");
 }
 
@@ -401,7 +446,7 @@ TEST_F(Input_Loop, RefusedAndFilteredKeys) {
   EXPECT_EQ(The_Form().Last_Key, '7') << "a key stopped by the filter leaves Last_Key";
   EXPECT_EQ(Value(1), "7");
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(The_Form().Last_Key, keys::Enter);
 }
 
@@ -452,14 +497,14 @@ TEST_F(Input_Loop, MovementKeysFollowTheLinks) {
     Field_ID From, To;
   };
   const std::vector<Case> cases = {
-      {"Enter", K('\r'), 1, 2},
-      {"Down", X(scan::Down), 3, 1},
-      {"Up", X(scan::Up), 1, 3},
-      {"Tab", K('\t'), 1, 3},
-      {"Shift-Tab", X(scan::Shift_Tab), 1, 2},
-      {"Ctrl-Right", X(116), 1, 3},
-      {"Ctrl-Left", X(115), 1, 2},
-      {"a link to the field itself", X(scan::Shift_Tab), 3, 3},
+      {.Name = "Enter", .Key = K('\r'), .From = 1, .To = 2},
+      {.Name = "Down", .Key = X(scan::Down), .From = 3, .To = 1},
+      {.Name = "Up", .Key = X(scan::Up), .From = 1, .To = 3},
+      {.Name = "Tab", .Key = K('\t'), .From = 1, .To = 3},
+      {.Name = "Shift-Tab", .Key = X(scan::Shift_Tab), .From = 1, .To = 2},
+      {.Name = "Ctrl-Right", .Key = X(116), .From = 1, .To = 3},
+      {.Name = "Ctrl-Left", .Key = X(115), .From = 1, .To = 2},
+      {.Name = "a link to the field itself", .Key = X(scan::Shift_Tab), .From = 3, .To = 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -471,7 +516,7 @@ TEST_F(Input_Loop, MovementKeysFollowTheLinks) {
     }
     Enter_Form(c.From);
     Key_Step();
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.To);
+    EXPECT_EQ(Current_On_Screen(), c.To);
     const Field_Record& to = Field(c.To);
     EXPECT_EQ(Cursor(), std::make_pair(int{to.Cursor_X}, int{to.Y}));
     EXPECT_EQ(machine.Cell_At(Field_X, to.Y).Attr, Make_Attribute(15, 1)) << "active colours";
@@ -490,12 +535,12 @@ TEST_F(Input_Loop, LeavingStoresTheFieldAndARefusedTextKeepsTheCursor) {
   Enter_Form(1);
   Steps(3);
   EXPECT_EQ(number, 42);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   Steps(4);
   ASSERT_FALSE(machine.Screens.empty());
   EXPECT_EQ(Screen_Row(machine.Screens.back(), 11),
             Message_Screen_Row(" Valid range: 0 to 100 - Press any key & correct. "));
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   EXPECT_EQ(Value(2), "500") << "a key other than Esc keeps the text";
   EXPECT_EQ(second, 0);
 }
@@ -526,7 +571,7 @@ TEST_F(Input_Loop, EscAtTheMessagePutsTheVariableBack) {
   EXPECT_EQ(Value(2), "7");
   EXPECT_EQ(Field(2).Cursor_X, Field_X + 1);
   EXPECT_EQ(Shown(2), "7   ");
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
 }
 
 TEST_F(Input_Loop, HowTheFormEnds) {
@@ -539,14 +584,24 @@ TEST_F(Input_Loop, HowTheFormEnds) {
     std::size_t Beeps;
   };
   const std::vector<Case> cases = {
-      {"F10 stores and ends", {K('4'), X(scan::F10)}, true, keys::F10, 4, 0},
-      {"Esc ends without storing", {K('4'), K('\x1b')}, true, keys::Esc, 0, 0},
-      {"Esc with the switch off only beeps",
-       {K('4'), K('\x1b'), X(scan::F10)},
-       false,
-       keys::F10,
-       4,
-       1},
+      {.Name = "F10 stores and ends",
+       .Keys = {K('4'), X(scan::F10)},
+       .Esc_Exit = true,
+       .Last_Key = keys::F10,
+       .Stored = 4,
+       .Beeps = 0},
+      {.Name = "Esc ends without storing",
+       .Keys = {K('4'), K('\x1b')},
+       .Esc_Exit = true,
+       .Last_Key = keys::Esc,
+       .Stored = 0,
+       .Beeps = 0},
+      {.Name = "Esc with the switch off only beeps",
+       .Keys = {K('4'), K('\x1b'), X(scan::F10)},
+       .Esc_Exit = false,
+       .Last_Key = keys::F10,
+       .Stored = 4,
+       .Beeps = 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -590,7 +645,7 @@ TEST_F(Input_Loop, MouseButtonsAreEscAndTab) {
   machine.Push_Mouse_Cell(39, 12, 0);
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(The_Form().Last_Key, keys::Left_Button);
   Key_Step();
   EXPECT_TRUE(Form_Done());
@@ -607,9 +662,9 @@ TEST_F(Input_Loop, PointerMovementMovesBetweenFields) {
   machine.Push_Mouse_Cell(39, 12);
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+  EXPECT_EQ(Current_On_Screen(), 2);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
 }
 
 // --- Alt-D, Alt-E and Ins.
@@ -663,12 +718,12 @@ TEST_F(Input_Loop, AltEAsksOnRow24AndErasesOnlyAfterYes) {
     if (answer == 'n') {
       EXPECT_EQ(number, 11);
       EXPECT_EQ(text, "abc");
-      EXPECT_EQ(Active_Form_Table().Current_Field, 2);
+      EXPECT_EQ(Current_On_Screen(), 2);
     } else {
       EXPECT_EQ(number, 0);
       EXPECT_EQ(second, 0);
       EXPECT_TRUE(text.Empty());
-      EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+      EXPECT_EQ(Current_On_Screen(), 1);
       EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
       EXPECT_EQ(machine.Cell_At(Field_X, 5).Attr, Make_Attribute(15, 1));
       EXPECT_EQ(machine.Cell_At(Field_X, 6).Attr, Make_Attribute(1, 7));
@@ -720,7 +775,12 @@ TEST_F(Input_Loop, EnterHookMayNameAnotherFieldButNoneOutsideTheTable) {
     Field_ID Named;
     Field_ID Ends_In;
   };
-  for (Case c : {Case{3, 3}, Case{0, 2}, Case{4, 2}, Case{255, 2}}) {
+  for (Case c : {
+           Case{.Named = 3, .Ends_In = 3},
+           Case{.Named = 0, .Ends_In = 2},
+           Case{.Named = 4, .Ends_In = 2},
+           Case{.Named = 255, .Ends_In = 2},
+       }) {
     SCOPED_TRACE("hook names field " + std::to_string(c.Named));
     Three_Fields();
     hook_field = c.Named == 0 ? 0 : c.Named;
@@ -731,7 +791,7 @@ TEST_F(Input_Loop, EnterHookMayNameAnotherFieldButNoneOutsideTheTable) {
     machine.Push_Text("\r");
     Enter_Form(1);
     Key_Step();
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     const Field_Record& f = Field(c.Ends_In);
     EXPECT_EQ(Cursor(), std::make_pair(int{f.Cursor_X}, int{f.Y}));
     Dispose_fields();
@@ -745,10 +805,10 @@ TEST_F(Input_Loop, LeaveHookResults) {
     Field_ID Ends_In;
   };
   const std::vector<Case> cases = {
-      {"unchanged goes on to the target", 1, 2},
-      {"0 comes back into the same field", 0, 1},
-      {"another field is the new target", 3, 3},
-      {"a field outside the table counts as unchanged", 9, 2},
+      {.Name = "unchanged goes on to the target", .Named = 1, .Ends_In = 2},
+      {.Name = "0 comes back into the same field", .Named = 0, .Ends_In = 1},
+      {.Name = "another field is the new target", .Named = 3, .Ends_In = 3},
+      {.Name = "a field outside the table counts as unchanged", .Named = 9, .Ends_In = 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -763,7 +823,7 @@ TEST_F(Input_Loop, LeaveHookResults) {
     Steps(2);
     EXPECT_EQ(hook_calls, 1);
     EXPECT_EQ(number, 5) << "stored before the hook";
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Current_On_Screen(), c.Ends_In);
     EXPECT_FALSE(Form_Done());
     Dispose_fields();
   }
@@ -779,14 +839,14 @@ TEST_F(Input_Loop, KeyHookMayChangeTheKeyAndTheField) {
   machine.Push_Text("x");
   Enter_Form(1);
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(Value(3), "7");
   EXPECT_EQ(The_Form().Last_Key, '7');
   // A field above the table's count is ignored.
   hook_field = 200;
   machine.Push_Text("x");
   Key_Step();
-  EXPECT_EQ(Active_Form_Table().Current_Field, 3);
+  EXPECT_EQ(Current_On_Screen(), 3);
   EXPECT_EQ(Value(3), "77");
   // A key of 0 does nothing and is no error.
   key_hook_key = 0;
@@ -856,7 +916,7 @@ TEST_F(Input_Loop, StartFieldOutsideTheTableStartsInFieldOne) {
   hook_refresh = 0;
   Set_Enter_Hook(Enter_Redirect);
   Enter_Form(7);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(hook_calls, 1);
   EXPECT_TRUE(Active_Form_Table().All_Shown);
   EXPECT_EQ(Cursor(), std::make_pair(int{Field_X}, 5));
@@ -945,7 +1005,7 @@ TEST_F(Input_Loop, RequestsOutsideTheTableStayInsideTheRecords) {
   Enter_Form(1);
   // A target above the field count keeps the current field, after validating and storing it.
   Move_To_Field(9);
-  EXPECT_EQ(Active_Form_Table().Current_Field, 1);
+  EXPECT_EQ(Current_On_Screen(), 1);
   EXPECT_EQ(Cursor(), std::make_pair(Field_X + 2, 5));
   // Clearing a field the table does not hold does nothing.
   Clear_Field(0);

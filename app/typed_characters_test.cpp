@@ -17,12 +17,12 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "app/label_test_oracle.h"
+#include "app/program_test_run.h"
 #include "forms/form_state.h"
+#include "forms/form_test_driver.h"
 #include "forms/input_loop.h"
-#include "label_oracle.h"
 #include "terminal/key_decoder.h"
-#include "tests/console_fixture.h"
-#include "tests/program_run.h"
 
 using namespace tabrino;
 
@@ -443,7 +443,7 @@ TEST_F(Typed_On_Label_Form, CharactersWithKeyCodesAreTypedIntoTheTextLine) {
   Run_Until_Waiting();
   EXPECT_EQ(Hex(Label_Settings.Text_Line[0].Str()), Hex(typed));
   EXPECT_EQ(Hex(Chars(11, 24, 8)), Hex(typed));
-  EXPECT_EQ(Active_Form_Table().Current_Field, 7);
+  EXPECT_EQ(Field_At_Cursor(machine), 7);
   EXPECT_EQ(Label_Settings.End_Num, 9999) << "nothing erased";
   EXPECT_EQ(machine.Printed(), "");
   EXPECT_TRUE(machine.Sounds().empty());

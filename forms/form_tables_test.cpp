@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "forms/form_state.h"
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 namespace {
 
@@ -258,12 +258,12 @@ TEST_F(Form_Tables, DisposeGivesTheTableItsDefaultsAndKeepsTheDefaultRules) {
   const Form_Table& after = Active_Form_Table();
   EXPECT_EQ(&after, &table) << "the table itself stays";
   for (const auto& field : after.Fields) EXPECT_EQ(field, nullptr);
-  EXPECT_EQ(after.Active_Fg, 15);
-  EXPECT_EQ(after.Active_Bg, 1);
-  EXPECT_EQ(after.Inactive_Fg, 1);
-  EXPECT_EQ(after.Inactive_Bg, 7);
-  EXPECT_EQ(after.Message_Fg, 14);
-  EXPECT_EQ(after.Message_Bg, 4);
+  Expect_Colours(after, {.Active_Fg = 15,
+                         .Active_Bg = 1,
+                         .Inactive_Fg = 1,
+                         .Inactive_Bg = 7,
+                         .Message_Fg = 14,
+                         .Message_Bg = 4});
   EXPECT_EQ(after.Field_Count, 15);
   EXPECT_EQ(after.Current_Field, 1);
   EXPECT_TRUE(after.Esc_Exit_Enabled);

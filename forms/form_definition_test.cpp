@@ -2,11 +2,8 @@
 
 #include <string>
 
-#include <tabrino/app/label_form.h>
-#include <tabrino/app/label_settings.h>
-
 #include "forms/form_state.h"
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 using namespace tabrino;
 
@@ -324,109 +321,15 @@ TEST_F(Field_Definition, TableSettings) {
   static auto hook = [](Field_ID&, Refresh_Code&) {};
   Set_Enter_Hook(hook);
   const Form_Table& table = Active_Form_Table();
-  EXPECT_EQ(table.Active_Fg, 1);
-  EXPECT_EQ(table.Active_Bg, 2);
-  EXPECT_EQ(table.Inactive_Fg, 3);
-  EXPECT_EQ(table.Inactive_Bg, 4);
-  EXPECT_EQ(table.Message_Fg, 5);
-  EXPECT_EQ(table.Message_Bg, 6);
+  Expect_Colours(table, {.Active_Fg = 1,
+                         .Active_Bg = 2,
+                         .Inactive_Fg = 3,
+                         .Inactive_Bg = 4,
+                         .Message_Fg = 5,
+                         .Message_Bg = 6});
   EXPECT_FALSE(table.Esc_Exit_Enabled);
   EXPECT_FALSE(table.Error_Beep_Enabled);
   EXPECT_EQ(table.Enter_Hook, static_cast<Field_Hook>(hook));
-}
-
-// The label form's nine fields, as the form's own table describes them.
-TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
-  struct Expected {
-    std::uint8_t Type;
-    std::string Mask;
-    std::uint8_t Positions;
-    std::uint8_t X, Y, Up, Down, Left, Right;
-  };
-  const Expected fields[] = {
-      {Text_Type, std::string(16, '!'), 16, 24, 6, 9, 2, 2, 2},
-      {Date_Type, "##/##/##", 6, 60, 6, 1, 3, 1, 1},
-      {Int_Type, "####", 4, 24, 8, 2, 4, 5, 5},
-      {Int_Type, "####", 4, 24, 9, 3, 5, 4, 4},
-      {Byte_Type, "##", 2, 60, 8, 4, 6, 3, 3},
-      {Text_Type, std::string(30, '*'), 30, 24, 11, 5, 7, 6, 6},
-      {Text_Type, std::string(30, '*'), 30, 24, 12, 6, 8, 7, 7},
-      {Text_Type, std::string(30, '*'), 30, 24, 13, 7, 9, 8, 8},
-      {Text_Type, std::string(30, '*'), 30, 24, 14, 8, 1, 9, 9},
-  };
-  Label_Settings_Record& s = Label_Settings;
-  s = Label_Settings_Record{};
-  s.Date = Date_Text_To_Day("12/22/26", 1);
-  s.Code = "ab-7";
-  s.Text_Line[2] = "third";
-  Open_Label_Form();
-
-  const Form_Table& table = Active_Form_Table();
-  EXPECT_EQ(table.Field_Count, 9);
-  EXPECT_EQ(table.Active_Fg, 15);
-  EXPECT_EQ(table.Active_Bg, 4);
-  EXPECT_EQ(table.Inactive_Fg, 11);
-  EXPECT_EQ(table.Inactive_Bg, 1);
-  EXPECT_EQ(table.Message_Fg, 15);
-  EXPECT_EQ(table.Message_Bg, 4);
-  EXPECT_TRUE(table.Esc_Exit_Enabled);
-  EXPECT_TRUE(table.Error_Beep_Enabled);
-  EXPECT_EQ(table.Finish_Key, 196);
-  EXPECT_EQ(table.Enter_Hook, static_cast<Field_Hook>(Show_Field_Help));
-  for (Field_ID id = 1; id <= 9; ++id) {
-    SCOPED_TRACE("field " + std::to_string(id));
-    const Expected& e = fields[id - 1];
-    const Field_Record& f = Field_Of(id);
-    EXPECT_EQ(f.Field_Type, e.Type);
-    EXPECT_EQ(f.Mask.Str(), e.Mask);
-    EXPECT_EQ(f.Input_Positions, e.Positions);
-    EXPECT_EQ(f.X, e.X);
-    EXPECT_EQ(f.Y, e.Y);
-    EXPECT_EQ(f.Up_Link, e.Up);
-    EXPECT_EQ(f.Down_Link, e.Down);
-    EXPECT_EQ(f.Left_Link, e.Left);
-    EXPECT_EQ(f.Right_Link, e.Right);
-    // Rule word 11.
-    EXPECT_TRUE(f.May_Be_Empty);
-    EXPECT_TRUE(f.Blank_When_Zero);
-    EXPECT_TRUE(f.Erase_On_First_Key);
-    EXPECT_FALSE(f.Right_To_Left);
-    EXPECT_FALSE(f.Advance_When_Full);
-    EXPECT_TRUE(f.Rules_Applied);
-    EXPECT_EQ(f.Allowed_Chars, No_Restriction);
-    EXPECT_EQ(f.Refused_Chars, e.Type == Byte_Type ? Decimal_Point_Set : No_Restriction);
-    EXPECT_EQ(f.Message_X, 81) << "no field has a message";
-  }
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(1).Bound_Variable).Read(), "ab-7");
-  EXPECT_EQ(std::get<Day_Number*>(Field_Of(2).Bound_Variable), &s.Date);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(3).Bound_Variable), &s.Start_Num);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(4).Bound_Variable), &s.End_Num);
-  EXPECT_EQ(std::get<std::uint8_t*>(Field_Of(5).Bound_Variable), &s.Column);
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(8).Bound_Variable).Read(), "third");
-
-  const Date_Range date = std::get<Date_Range>(Field_Of(2).Range);
-  EXPECT_EQ(date.Date_Format, 1);
-  EXPECT_EQ(date.Date_Min, 0);
-  EXPECT_EQ(date.Date_Max, 65535) << "a highest value of 0 is none";
-  for (Field_ID id : {Field_ID{3}, Field_ID{4}}) {
-    EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Min, 0);
-    EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Max, 9999);
-  }
-  const Byte_Range column = std::get<Byte_Range>(Field_Of(5).Range);
-  EXPECT_EQ(column.Byte_Min, 0);
-  EXPECT_EQ(column.Byte_Max, 50);
-  for (Field_ID id = 6; id <= 9; ++id) {
-    EXPECT_TRUE(std::holds_alternative<No_Range>(Field_Of(id).Range));
-  }
-
-  // The texts the fields hold for the values of the record.
-  EXPECT_EQ(Field_Of(1).Value_Text, "ab-7");
-  EXPECT_EQ(Field_Of(2).Value_Text, "122226");
-  EXPECT_EQ(Field_Of(3).Value_Text, "1");
-  EXPECT_EQ(Field_Of(4).Value_Text, "9999");
-  EXPECT_EQ(Field_Of(5).Value_Text, "1");
-  EXPECT_EQ(Field_Of(8).Value_Text, "third");
-  EXPECT_EQ(Field_Of(9).Value_Text, "");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <tabrino/virtual_machine.h>
 
 #include "forms/form_state.h"
+#include "forms/form_test_driver.h"
 #include "forms/input_loop.h"
-#include "tests/console_fixture.h"
 
 using namespace tabrino;
 
@@ -30,15 +30,8 @@ std::vector<Sound_Event> operator+(std::vector<Sound_Event> first,
   return first;
 }
 
-class Error_Beep_Burst : public ::testing::Test {
+class Error_Beep_Burst : public Key_Step_Test<Driver_Machine> {
  protected:
-  void SetUp() override {
-    Init_Console_On(console, machine);
-    Init_Form_Engine();
-  }
-  void TearDown() override {
-    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
-  }
   void One_Field(const char* mask, bool number, std::int16_t max = 9999) {
     Create_Fields(1);
     Add_Field(1, 1, 1, 1, 1, 10, 5);
@@ -57,8 +50,6 @@ class Error_Beep_Burst : public ::testing::Test {
   }
   std::string Value() { return Field_Of(1).Value_Text.Str(); }
 
-  Driver_Machine machine;
-  Console_Driver console;
   std::int16_t value = 0;
   Short_String<30> text;
 };

@@ -15,10 +15,10 @@
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
+#include "app/label_test_oracle.h"
+#include "app/program_test_run.h"
 #include "forms/form_state.h"
-#include "label_oracle.h"
-#include "tests/program_run.h"
-#include "tests/screen_helpers.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 
@@ -54,7 +54,7 @@ class Label_Form_Run : public ::testing::Test {
       EXPECT_EQ(machine.Cell_At(column, row).Attr, attribute) << column << "," << row;
     }
   }
-  Field_ID Current_Field() { return Active_Form_Table().Current_Field; }
+  int Current_Field() const { return Field_At_Cursor(machine); }
   std::string Help() const { return Chars(17, 12, 57); }
   std::pair<int, int> Cursor() const {
     pc::Cursor_State c = machine.Cursor();
@@ -138,7 +138,7 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
       }
     }
     EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted);
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Ends_In);
+    EXPECT_EQ(Field_At_Cursor(fresh), c.Ends_In);
     std::string help;
     for (int column = 12; column <= 68; ++column)
       help += static_cast<char>(fresh.Cell_At(column, 17).Ch);
@@ -185,7 +185,7 @@ TEST_F(Label_Form_Run, PointInColumnIsDroppedAndInStartNumJudgedOnLeaving) {
   Type("\r\r\r\r");  // to Column
   Type("2.5");
   Run_Until_Waiting();
-  EXPECT_EQ(Field_Of(5).Value_Text, "25");
+  EXPECT_EQ(Chars(8, 60, 2), "25");
   EXPECT_TRUE(machine.Sounds().empty()) << "no beep for the point";
 }
 
@@ -221,7 +221,7 @@ TEST_F(Label_Form_Run, RefusedValuesGetTheirMessages) {
     EXPECT_EQ(Watching_Machine::Chars(look, 11, Message_Column(c.Message), c.Message.size() + 2),
               Message_Row(c.Message))
         << "the message centred in its box on row 11";
-    EXPECT_EQ(Active_Form_Table().Current_Field, c.Enters + 1) << "the cursor stays";
+    EXPECT_EQ(Field_At_Cursor(fresh), c.Enters + 1) << "the cursor stays";
     EXPECT_EQ(Field_Of(static_cast<Field_ID>(c.Enters + 1)).Value_Text, c.Typed);
   }
 }

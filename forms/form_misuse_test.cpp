@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "forms/form_state.h"
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 namespace {
 

@@ -215,8 +215,7 @@ class Screen_Model {
 class Picture_Source {
  public:
   explicit Picture_Source(const std::string& name) {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "app/pictures" / name;
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "pictures" / name;
     std::ifstream input(path);
     if (!input) {
       ADD_FAILURE() << "cannot read " << path;
@@ -311,6 +310,23 @@ class Picture_Test : public ::testing::Test {
     }
   }
 
+  // The screen as drawn in the source, the character and the attribute of every cell.
+  void Expect_As_Drawn(const Picture_Source& source, const Version& version) {
+    int failures = 0;
+    for (int row = 1; row <= pc::Standard_Rows; ++row) {
+      std::string drawn;
+      for (int column = 1; column <= pc::Columns; ++column) drawn += source.Glyph(column, row);
+      EXPECT_EQ(machine_.Row_Text(row), drawn) << "row " << row;
+      for (int column = 1; column <= pc::Columns && failures < 10; ++column) {
+        const std::uint8_t want = source.Attribute(column, row, version.Colour);
+        if (At(column, row).Attr == want) continue;
+        ADD_FAILURE() << "column " << column << ", row " << row << ": " << Describe(At(column, row))
+                      << ", want attribute " << Describe({0, want});
+        ++failures;
+      }
+    }
+  }
+
   static void Model_Notice(Screen_Model& model, const Version& version) {
     model.Fill(25, 1, 80, ' ', version.Notice);
     model.At(1, 25).Attr = version.Notice_1;
@@ -373,55 +389,16 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Every_Picture_Test,
 // ---------------------------------------------------------------------------------------------
 // The form picture.
 
-class Form_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {};
+class Form_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {
+ protected:
+  Picture_Source source_{"form.txt"};
+};
 
+// The picture as drawn in app/pictures/form.txt, read here on its own: a changed form is drawn
+// there alone, and this catches a coding fault that would move or recolour any cell of it.
 TEST_P(Form_Picture_Test, MatchesTheFormCellForCell) {
-  const Version& version = GetParam();
-  Show(version);
-  Screen_Model model;
-  for (int row = 2; row <= 24; ++row) model.Fill(row, 1, 80, Pattern, Pattern_Attribute);
-
-  model.Fill(1, 1, 80, ' ', version.Bar);
-  model.At(1, 1).Attr = version.Bar_Start;
-  model.Text(1, 2, "Tabrino", version.Bar);
-  model.Text(1, 68, "Version 1.00", version.Bar);
-
-  const std::uint8_t box = version.Box;
-  for (int row = 4; row <= 20; ++row) model.Fill(row, 10, 71, ' ', box);
-  model.Fill(4, 10, 10, 0xD5, box);
-  model.Fill(4, 11, 70, 0xCD, box);
-  model.Fill(4, 71, 71, 0xB8, box);
-  for (int row : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19}) {
-    model.Fill(row, 10, 10, 0xB3, box);
-    model.Fill(row, 71, 71, 0xB3, box);
-  }
-  for (int row : {16, 18}) {
-    model.Fill(row, 10, 10, 0xC3, box);
-    model.Fill(row, 11, 70, 0xC4, box);
-    model.Fill(row, 71, 71, 0xB4, box);
-  }
-  model.Fill(18, 40, 40, 0xC2, box);
-  model.Fill(19, 40, 40, 0xB3, box);
-  model.Fill(20, 10, 10, 0xD4, box);
-  model.Fill(20, 11, 70, 0xCD, box);
-  model.Fill(20, 40, 40, 0xCF, box);
-  model.Fill(20, 71, 71, 0xBE, box);
-
-  model.Text(6, 18, "Code:", box);
-  model.Text(6, 54, "Date:", box);
-  model.Text(8, 13, "Start Num:", box);
-  model.Text(8, 52, "Column:", box);
-  model.Text(9, 15, "End Num:", box);
-  model.Text(11, 18, "Text:", box);
-  for (int row : {12, 13, 14}) model.Text(row, 22, ":", box);
-  model.Text(19, 15, "<Esc> = Quit Program", box);
-  model.Text(19, 45, "<F10> = Begin Printing", box);
-
-  for (int row = 5; row <= 20; ++row) model.Fill(row, 72, 72, Pattern, Shadow_Attribute);
-  model.Fill(21, 11, 72, Pattern, Shadow_Attribute);
-
-  Model_Notice(model, version);
-  Expect_Screen(model);
+  Show(GetParam());
+  Expect_As_Drawn(source_, GetParam());
 }
 
 // The label form writes its fields and help line into these cells; the picture leaves them
@@ -531,21 +508,8 @@ TEST_P(Title_Picture_Test, BannerHoldsSevenBlockLetters) {
 // The picture as drawn in app/pictures/title.txt, character and attribute of every cell; this
 // catches a coding fault that would change the letters' shapes or their colours.
 TEST_P(Title_Picture_Test, LooksAsDrawn) {
-  const Version& version = GetParam();
-  Show(version);
-  int failures = 0;
-  for (int row = 1; row <= pc::Standard_Rows; ++row) {
-    std::string drawn;
-    for (int column = 1; column <= pc::Columns; ++column) drawn += source_.Glyph(column, row);
-    EXPECT_EQ(machine_.Row_Text(row), drawn) << "row " << row;
-    for (int column = 1; column <= pc::Columns && failures < 10; ++column) {
-      const std::uint8_t want = source_.Attribute(column, row, version.Colour);
-      if (At(column, row).Attr == want) continue;
-      ADD_FAILURE() << "column " << column << ", row " << row << ": " << Describe(At(column, row))
-                    << ", want attribute " << Describe({0, want});
-      ++failures;
-    }
-  }
+  Show(GetParam());
+  Expect_As_Drawn(source_, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Title_Picture_Test, ::testing::Values(Colour_Title, Mono_Title),

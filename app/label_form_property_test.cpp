@@ -18,8 +18,8 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "app/label_test_oracle.h"
 #include "forms/form_state.h"
-#include "label_oracle.h"
 
 using namespace tabrino;
 

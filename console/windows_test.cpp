@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include <tabrino/console.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
-
-#include "tests/console_fixture.h"
 
 using namespace tabrino;
 
@@ -24,7 +24,12 @@ void Look_While_Waiting() {
 class Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Init_Console_On(console, machine);
+    // The console started as the program starts it, without the form engine above it.
+    console.emplace(machine);
+    machine.Start_Console();
+    Detect_Display();
+    Init_Keys();
+    Init_Windows();
     // Every cell different from its neighbours, so any misplaced copy shows.
     pc::Text_Memory& memory = machine.Visible_Memory();
     for (std::size_t i = 0; i < memory.size(); ++i) {
@@ -58,8 +63,8 @@ class Windows : public ::testing::Test {
     EXPECT_EQ(cursor.End_Line, end);
   }
 
-  Driver_Machine machine;
-  Console_Driver console;
+  pc::Virtual_Machine machine;
+  std::optional<Console> console;  // declared after its machine, so it goes first
   pc::Text_Memory original;
 };
 

@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include <tabrino/app/label_form.h>
-#include <tabrino/app/label_settings.h>
-#include <tabrino/app/pictures.h>
-
 #include "forms/form_state.h"
-#include "tests/form_fixture.h"
+#include "forms/form_test_fixture.h"
 
 using namespace tabrino;
 
@@ -179,90 +175,6 @@ TEST_F(Form_Masks, UncheckedIdsStayInsideTheRecords) {
   Draw_Field_Active(200);
   Draw_Field_Inactive(4);
   EXPECT_EQ(machine.Visible_Memory(), before);
-}
-
-// The label form's fields on the form picture: every field in the inactive colours, the
-// picture unchanged around them.
-class Label_Form_Fields : public Form_Masks {
- protected:
-  void Show(bool mono) {
-    if (mono) {
-      machine.Set_Video_Mode(pc::Mono_Mode);
-      Detect_Display();
-    }
-    Label_Settings_Record& settings = Label_Settings;
-    settings = Label_Settings_Record{};
-    settings.Code = "ab-7";
-    settings.Date = Date_Text_To_Day("12/22/26", 1);
-    settings.Start_Num = 0;  // blank when zero
-    settings.End_Num = 9999;
-    settings.Column = 5;
-    settings.Text_Line[0] = "Hello";
-    settings.Text_Line[3] = Repeat_Char(30, 'x');
-    Open_Label_Form();
-    picture = machine.Visible_Memory();
-    Field_Of(3).Value_Text = "77";  // typed and not stored: reloaded
-    Show_All_Fields();
-  }
-  void Expect_Screen(std::uint8_t attribute) {
-    struct Shown {
-      int X, Y;
-      std::string Text;
-    };
-    const Shown fields[] = {
-        {24, 6, "ab-7            "},
-        {60, 6, "12/22/26"},
-        {24, 8, "    "},
-        {24, 9, "9999"},
-        {60, 8, "5 "},
-        {24, 11, "Hello                         "},
-        {24, 12, std::string(30, ' ')},
-        {24, 13, std::string(30, ' ')},
-        {24, 14, std::string(30, 'x')},
-    };
-    pc::Text_Memory expected = picture;
-    for (const Shown& f : fields) {
-      for (std::size_t i = 0; i < f.Text.size(); ++i) {
-        expected[(f.Y - 1) * 80 + f.X - 1 + i] = {static_cast<std::uint8_t>(f.Text[i]), attribute};
-      }
-    }
-    for (int row = 1; row <= 25; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        pc::Cell want = expected[(row - 1) * 80 + column - 1];
-        pc::Cell got = machine.Cell_At(column, row);
-        if (got == want) continue;
-        ADD_FAILURE() << "cell " << column << "," << row << ": char " << int(got.Ch) << " attr "
-                      << int(got.Attr) << ", expected char " << int(want.Ch) << " attr "
-                      << int(want.Attr);
-        return;
-      }
-    }
-  }
-  void Expect_Records() {
-    EXPECT_TRUE(Active_Form_Table().All_Shown);
-    EXPECT_EQ(Field_Of(3).Value_Text, "");
-    EXPECT_EQ(Field_Of(3).Cursor_X, 24);
-    EXPECT_EQ(Field_Of(1).Cursor_X, 28);
-    EXPECT_EQ(Field_Of(1).Cursor_Index, 5);
-    EXPECT_EQ(Field_Of(2).Cursor_X, 67) << "a full field: the last cell of its mask";
-    EXPECT_EQ(Field_Of(9).Cursor_X, 53);
-    EXPECT_EQ(Field_Of(9).Cursor_Index, 30);
-  }
-
-  pc::Text_Memory picture;
-};
-
-TEST_F(Label_Form_Fields, InColourLightCyanOnBlue) {
-  Show(false);
-  Expect_Screen(0x1B);
-  Expect_Records();
-}
-
-TEST_F(Label_Form_Fields, InMonochromeBlackOnLightGrey) {
-  Show(true);
-  ASSERT_EQ(Screen_Segment(), pc::Mono_Segment);
-  Expect_Screen(0x70);
-  Expect_Records();
 }
 
 }  // namespace

@@ -16,8 +16,9 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
-#include "tests/console_fixture.h"
-#include "tests/screen_helpers.h"
+#include "forms/form_state.h"
+#include "forms/form_test_driver.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 
@@ -56,3 +57,16 @@ class Form_Engine : public ::testing::Test {
   Driver_Machine machine;
   Console_Driver driver;
 };
+
+// A table's six colours: the current field's, the other fields' and the messages'.
+struct Table_Colours {
+  std::uint8_t Active_Fg, Active_Bg, Inactive_Fg, Inactive_Bg, Message_Fg, Message_Bg;
+};
+inline void Expect_Colours(const Form_Table& table, const Table_Colours& want) {
+  EXPECT_EQ(table.Active_Fg, want.Active_Fg);
+  EXPECT_EQ(table.Active_Bg, want.Active_Bg);
+  EXPECT_EQ(table.Inactive_Fg, want.Inactive_Fg);
+  EXPECT_EQ(table.Inactive_Bg, want.Inactive_Bg);
+  EXPECT_EQ(table.Message_Fg, want.Message_Fg);
+  EXPECT_EQ(table.Message_Bg, want.Message_Bg);
+}

@@ -12,9 +12,9 @@
 #include <tabrino/virtual_machine.h>
 #include <tabrino/windows.h>
 
+#include "app/program_test_run.h"
 #include "forms/form_state.h"
-#include "tests/program_run.h"
-#include "tests/screen_helpers.h"
+#include "forms/form_test_screen.h"
 
 using namespace tabrino;
 
