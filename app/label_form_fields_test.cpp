@@ -17,7 +17,7 @@ using Field_Definition = Form_Engine;
 using Form_Masks = Form_Engine;
 
 Int_Range Int_Range_Of(const Field_Record& field) {
-  return std::get<Int_Range>(field.Range);
+  return std::get<Int_Record>(field.Type).Range;
 }
 
 // The label form's nine fields, as the form's own table describes them.
@@ -62,7 +62,7 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     SCOPED_TRACE("field " + std::to_string(id));
     const Expected& e = fields[id - 1];
     const Field_Record& f = Field_Of(id);
-    EXPECT_EQ(f.Field_Type, e.Type);
+    EXPECT_EQ(f.Field_Type(), e.Type);
     EXPECT_EQ(f.Mask.Str(), e.Mask);
     EXPECT_EQ(f.Input_Positions, e.Positions);
     EXPECT_EQ(f.X, e.X);
@@ -82,14 +82,14 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     EXPECT_EQ(f.Refused_Chars, e.Type == Byte_Type ? Decimal_Point_Set : No_Restriction);
     EXPECT_EQ(f.Message_X, 81) << "no field has a message";
   }
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(1).Bound_Variable).Read(), "ab-7");
-  EXPECT_EQ(std::get<Day_Number*>(Field_Of(2).Bound_Variable), &s.Date);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(3).Bound_Variable), &s.Start_Num);
-  EXPECT_EQ(std::get<std::int16_t*>(Field_Of(4).Bound_Variable), &s.End_Num);
-  EXPECT_EQ(std::get<std::uint8_t*>(Field_Of(5).Bound_Variable), &s.Column);
-  EXPECT_EQ(std::get<Text_Variable>(Field_Of(8).Bound_Variable).Read(), "third");
+  EXPECT_EQ(std::get<Text_Record>(Field_Of(1).Type).Variable.Read(), "ab-7");
+  EXPECT_EQ(std::get<Date_Record>(Field_Of(2).Type).Variable, &s.Date);
+  EXPECT_EQ(std::get<Int_Record>(Field_Of(3).Type).Variable, &s.Start_Num);
+  EXPECT_EQ(std::get<Int_Record>(Field_Of(4).Type).Variable, &s.End_Num);
+  EXPECT_EQ(std::get<Byte_Record>(Field_Of(5).Type).Variable, &s.Column);
+  EXPECT_EQ(std::get<Text_Record>(Field_Of(8).Type).Variable.Read(), "third");
 
-  const Date_Range date = std::get<Date_Range>(Field_Of(2).Range);
+  const Date_Range date = std::get<Date_Record>(Field_Of(2).Type).Range;
   EXPECT_EQ(date.Date_Format, 1);
   EXPECT_EQ(date.Date_Min, 0);
   EXPECT_EQ(date.Date_Max, 65535) << "a highest value of 0 is none";
@@ -97,11 +97,11 @@ TEST_F(Field_Definition, TheLabelFormLeavesExactlyItsNineRecords) {
     EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Min, 0);
     EXPECT_EQ(Int_Range_Of(Field_Of(id)).Int_Max, 9999);
   }
-  const Byte_Range column = std::get<Byte_Range>(Field_Of(5).Range);
+  const Byte_Range column = std::get<Byte_Record>(Field_Of(5).Type).Range;
   EXPECT_EQ(column.Byte_Min, 0);
   EXPECT_EQ(column.Byte_Max, 50);
   for (Field_ID id = 6; id <= 9; ++id) {
-    EXPECT_TRUE(std::holds_alternative<No_Range>(Field_Of(id).Range));
+    EXPECT_TRUE(std::holds_alternative<Text_Record>(Field_Of(id).Type)) << "text: no range";
   }
 
   // The texts the fields hold for the values of the record.

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include <tabrino/cp437.h>
 #include <tabrino/forms.h>
@@ -16,24 +18,6 @@ constexpr std::uint8_t Last_Column = 80;
 
 bool Flag_Set(std::uint16_t flags, std::uint16_t flag) {
   return (flags & flag) != 0;
-}
-
-// The default mask of a date field, or nullptr when the format has none.
-const char* Default_Date_Mask(Date_Format format) {
-  switch (format) {
-    case 1:
-    case 5:
-      return "##/##/##";
-    case 2:
-    case 6:
-      return "##/##/####";
-    case 3:
-      return "##/##";
-    case 4:
-      return "##/####";
-    default:
-      return nullptr;
-  }
 }
 
 // A real's text carries at most 12 significant digits and at most 11 decimals.
@@ -53,30 +37,85 @@ Text Default_Real_Mask(std::uint8_t decimals) {
   return mask;
 }
 
-// The steps every binding shares before its initial text: the type, the rules, the variable.
-Field_Record& Begin_Binding(Field_ID id, std::uint8_t type, Bound_Variable_Ref variable) {
-  Check_Field_ID(id);
-  Field_Record& field = Field_Of(id);
-  field.Field_Type = type;
-  if (!field.Rules_Applied) Apply_Default_Rules(id);
-  field.Bound_Variable = variable;
-  return field;
+// The default mask of each type; none keeps the field's mask (a date format without one).
+std::optional<Text> Default_Mask(const Field_Record&, const Text_Record&) {
+  return Text();  // no default mask: an empty one stays empty
 }
-
-// An empty mask gives the default mask; without one (nullptr) the field keeps its mask. The
-// record cuts a mask to 80 characters; a part past the screen is only not shown (Mask_On_Screen).
-void Set_Mask(Field_Record& field, const Text& mask, const char* default_mask) {
-  if (!mask.Empty()) {
-    field.Mask = mask;
-  } else if (default_mask != nullptr) {
-    field.Mask = default_mask;
+std::optional<Text> Default_Mask(const Field_Record&, const Byte_Record&) {
+  return Text("###");
+}
+std::optional<Text> Default_Mask(const Field_Record&, const Word_Record&) {
+  return Text("#####");
+}
+std::optional<Text> Default_Mask(const Field_Record&, const Int_Record&) {
+  return Text("######");
+}
+std::optional<Text> Default_Mask(const Field_Record&, const Long_Record&) {
+  return Text("###########");
+}
+std::optional<Text> Default_Mask(const Field_Record& field, const Real_Record&) {
+  return Default_Real_Mask(field.Decimals);
+}
+std::optional<Text> Default_Mask(const Field_Record&, const Date_Record& date) {
+  switch (date.Range.Date_Format) {
+    case 1:
+    case 5:
+      return Text("##/##/##");
+    case 2:
+    case 6:
+      return Text("##/##/####");
+    case 3:
+      return Text("##/##");
+    case 4:
+      return Text("##/####");
+    default:
+      return std::nullopt;
   }
 }
-void Set_Mask(Field_Record& field, const Text& mask, const Text& default_mask) {
-  field.Mask = mask.Empty() ? default_mask : mask;
+std::optional<Text> Default_Mask(const Field_Record&, const Yes_No_Record&) {
+  return Text("&");
+}
+std::optional<Text> Default_Mask(const Field_Record&, const Choice_Record& choice) {
+  std::size_t width = 0;
+  for (const Screen_Text& cells : choice.Cells) width = std::max(width, cells.Length());
+  return Repeat_Char(static_cast<std::uint8_t>(width), '*');
+}
+std::optional<Text> Default_Mask(const Field_Record&, const std::monostate&) {
+  return std::nullopt;
 }
 
-void End_Binding(Field_ID id, Field_Record& field) {
+// The range a number or date binding gives: a Max of 0 or below Min is the type's highest
+// value, and Min and Max both 0 the type's whole range.
+template <class Number>
+Number Highest_Of(Number min, Number max) {
+  return max != 0 && max >= min ? max : std::numeric_limits<Number>::max();
+}
+template <class Number>
+Number Lowest_Of(Number min, Number max) {
+  return min == 0 && max == 0 ? std::numeric_limits<Number>::lowest() : min;
+}
+template <class Record>
+Record Number_Binding(typename Record::Value& variable, typename Record::Value min,
+                      typename Record::Value max) {
+  return {&variable, {Highest_Of(min, max), Lowest_Of(min, max)}};
+}
+
+// Every binding: the type with its variable and range, the rules unless set, the variable's
+// text and the mask (an empty one gives the type's default; the record cuts a mask to 80
+// characters, and a part past the screen is only not shown, Mask_On_Screen).
+void Bind(Field_ID id, Field_Type_Record type, const Text& mask) {
+  Check_Field_ID(id);
+  Field_Record& field = Field_Of(id);
+  field.Type = std::move(type);
+  if (!field.Rules_Applied) Apply_Default_Rules(id);
+  field.Value_Text = Load_Field_Text(id);
+  if (!mask.Empty()) {
+    field.Mask = mask;
+  } else if (std::optional<Text> default_mask =
+                 std::visit([&field](const auto& record) { return Default_Mask(field, record); },
+                            field.Type)) {
+    field.Mask = *default_mask;
+  }
   field.Input_Positions = Count_Input_Positions(field.Mask);
   Place_Cursor(id);
 }
@@ -159,7 +198,7 @@ void Apply_Default_Rules(Field_ID id) {
   Check_Field_ID(id);
   Field_Record& field = Field_Of(id);
   const Default_Rule_Set& rules = The_Form().Default_Rules;
-  field.May_Be_Empty = field.Field_Type != Yes_No_Type && rules.May_Be_Empty;
+  field.May_Be_Empty = field.Field_Type() != Yes_No_Type && rules.May_Be_Empty;
   field.Blank_When_Zero = rules.Blank_When_Zero;
   field.Right_To_Left = rules.Right_To_Left;
   field.Erase_On_First_Key = rules.Erase_On_First_Key;
@@ -174,10 +213,10 @@ void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& al
                        const Character_Set& refused) {
   Check_Field_ID(id);
   Field_Record& field = Field_Of(id);
-  const bool is_real = field.Field_Type == Real_Type;
+  const bool is_real = field.Field_Type() == Real_Type;
   // A real field whose decimals the mask's point supplies fills from the right.
   const bool real_has_point_in_mask = is_real && field.Decimals != 2;
-  field.May_Be_Empty = field.Field_Type != Yes_No_Type && Flag_Set(flags, May_Be_Empty_Flag);
+  field.May_Be_Empty = field.Field_Type() != Yes_No_Type && Flag_Set(flags, May_Be_Empty_Flag);
   field.Blank_When_Zero = Flag_Set(flags, Blank_When_Zero_Flag);
   field.Right_To_Left =
       (real_has_point_in_mask && field.Decimals != 0) || Flag_Set(flags, Right_To_Left_Flag);
@@ -187,7 +226,7 @@ void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& al
   if (is_real) {
     field.Refused_Chars =
         real_has_point_in_mask && refused == No_Restriction ? Decimal_Point_Set : refused;
-  } else if (field.Field_Type == Byte_Type) {
+  } else if (field.Field_Type() == Byte_Type) {
     field.Refused_Chars = Decimal_Point_Set;
   }
   field.Value_Text = Load_Field_Text(id);
@@ -195,113 +234,49 @@ void Set_Field_Options(Field_ID id, std::uint16_t flags, const Character_Set& al
 }
 
 void Bind_Text_Field(Field_ID id, Text_Variable variable, const Text& mask) {
-  Field_Record& field = Begin_Binding(id, Text_Type, variable);
-  field.Value_Text = variable.Read();
-  Set_Mask(field, mask, "");  // no default mask: an empty one stays empty
-  field.Range = No_Range{};
-  End_Binding(id, field);
+  Bind(id, Text_Record{variable}, mask);
 }
 
 void Bind_Byte_Field(Field_ID id, std::uint8_t& variable, const Text& mask, std::uint8_t min,
                      std::uint8_t max) {
-  Field_Record& field = Begin_Binding(id, Byte_Type, &variable);
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, "###");
-  Byte_Range range;
-  range.Byte_Max = max != 0 && max >= min ? max : 255;
-  range.Byte_Min = min;
-  field.Range = range;
-  End_Binding(id, field);
+  Bind(id, Number_Binding<Byte_Record>(variable, min, max), mask);
 }
 
 void Bind_Int_Field(Field_ID id, std::int16_t& variable, const Text& mask, std::int16_t min,
                     std::int16_t max) {
-  Field_Record& field = Begin_Binding(id, Int_Type, &variable);
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, "######");
-  Int_Range range;
-  range.Int_Max = max != 0 && max >= min ? max : std::int16_t{32767};
-  range.Int_Min = min == 0 && max == 0 ? std::int16_t{-32768} : min;
-  field.Range = range;
-  End_Binding(id, field);
+  Bind(id, Number_Binding<Int_Record>(variable, min, max), mask);
 }
 
 void Bind_Date_Field(Field_ID id, Day_Number& variable, Date_Format format, const Text& mask,
                      Day_Number min, Day_Number max) {
-  Field_Record& field = Begin_Binding(id, Date_Type, &variable);
-  if (variable == 0) {
-    field.Value_Text.Clear();
-  } else {
-    field.Value_Text = Keep_Digits(Day_To_Date_Text(variable, format));
-  }
-  Set_Mask(field, mask, Default_Date_Mask(format));
-  Date_Range range;
-  range.Date_Max = max != 0 && max >= min ? max : 65535;
-  range.Date_Min = min;
-  range.Date_Format = format;
-  field.Range = range;
-  End_Binding(id, field);
+  Bind(id, Date_Record{&variable, {format, Highest_Of(min, max), Lowest_Of(min, max)}}, mask);
 }
 
 void Bind_Word_Field(Field_ID id, std::uint16_t& variable, const Text& mask, std::uint16_t min,
                      std::uint16_t max) {
-  Field_Record& field = Begin_Binding(id, Word_Type, &variable);
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, "#####");
-  Word_Range range;
-  range.Word_Max = max != 0 && max >= min ? max : std::uint16_t{65535};
-  range.Word_Min = min;
-  field.Range = range;
-  End_Binding(id, field);
+  Bind(id, Number_Binding<Word_Record>(variable, min, max), mask);
 }
 
 void Bind_Long_Field(Field_ID id, std::int32_t& variable, const Text& mask, std::int32_t min,
                      std::int32_t max) {
-  using Limits = std::numeric_limits<std::int32_t>;
-  Field_Record& field = Begin_Binding(id, Long_Type, &variable);
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, "###########");
-  Long_Range range;
-  range.Long_Max = max != 0 && max >= min ? max : Limits::max();
-  range.Long_Min = min == 0 && max == 0 ? Limits::min() : min;
-  field.Range = range;
-  End_Binding(id, field);
+  Bind(id, Number_Binding<Long_Record>(variable, min, max), mask);
 }
 
 void Bind_Real_Field(Field_ID id, Real& variable, std::uint8_t decimals, const Text& mask, Real min,
                      Real max) {
-  using Limits = std::numeric_limits<Real>;
-  Field_Record& field = Begin_Binding(id, Real_Type, &variable);
-  field.Decimals = decimals;  // before the text, which is written with them
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, Default_Real_Mask(decimals));
-  Real_Range range;
-  range.Real_Max = max != 0 && max >= min ? max : Limits::max();
-  range.Real_Min = min == 0 && max == 0 ? Limits::lowest() : min;
-  field.Range = range;
-  End_Binding(id, field);
+  Check_Field_ID(id);
+  Field_Of(id).Decimals = decimals;  // before the text, which is written with them
+  Bind(id, Number_Binding<Real_Record>(variable, min, max), mask);
 }
 
 void Bind_Yes_No_Field(Field_ID id, bool& variable, const Text& mask) {
-  Field_Record& field = Begin_Binding(id, Yes_No_Type, &variable);
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, mask, "&");
-  field.Range = No_Range{};
-  End_Binding(id, field);
+  Bind(id, Yes_No_Record{&variable}, mask);
 }
 
 void Bind_Choice_Field(Field_ID id, std::size_t& chosen, std::vector<std::string> choices) {
-  Choice_Variable choice{&chosen, std::move(choices), {}};
-  std::size_t width = 0;
-  for (const std::string& text : choice.Texts) {
-    choice.Cells.emplace_back(Utf8_Text_To_Cp437(text));
-    width = std::max(width, choice.Cells.back().Length());
-  }
-  Field_Record& field = Begin_Binding(id, Choice_Type, std::move(choice));
-  field.Value_Text = Load_Field_Text(id);
-  Set_Mask(field, {}, Repeat_Char(static_cast<std::uint8_t>(width), '*'));
-  field.Range = No_Range{};
-  End_Binding(id, field);
+  Choice_Record choice{&chosen, std::move(choices), {}};
+  for (const std::string& text : choice.Texts) choice.Cells.emplace_back(Utf8_Text_To_Cp437(text));
+  Bind(id, std::move(choice), {});
 }
 
 }  // namespace tabrino

@@ -53,7 +53,7 @@ bool Same_Letters(std::string_view a, std::string_view b) {
 }
 
 // A choice by its text (letter case aside when no text matches exactly) or its number from 1.
-Typed_Text Choose(const Choice_Variable& choice, std::string_view text) {
+Typed_Text Choose(const Choice_Record& choice, std::string_view text) {
   if (text.empty()) return {};
   const std::size_t count = choice.Texts.size();
   auto pick = [&](std::size_t index) { return Typed_Text{choice.Cells[index], {}}; };
@@ -136,14 +136,14 @@ Typed_Text Check_Typing(const Field_Record& field, const Screen_Text& mask, Scre
 }  // namespace
 
 Typed_Text Type_Into_Field(const Field_Record& field, std::string_view text) {
-  if (const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable)) {
+  if (const auto* choice = std::get_if<Choice_Record>(&field.Type)) {
     return Choose(*choice, text);
   }
   Typed_Text typed = To_Cp437(text);
   if (!typed.Refusal.empty()) return typed;
   const Screen_Text mask = Mask_On_Screen(field);
   typed.Text = Without_Literals(typed.Text, mask);
-  if (field.Field_Type == Real_Type) {
+  if (field.Field_Type() == Real_Type) {
     typed = Real_Digits(typed.Text, mask);
     if (!typed.Refusal.empty()) return typed;
   }
@@ -151,7 +151,7 @@ Typed_Text Type_Into_Field(const Field_Record& field, std::string_view text) {
 }
 
 std::string Shown_Field_Text(const Field_Record& field) {
-  if (const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable)) {
+  if (const auto* choice = std::get_if<Choice_Record>(&field.Type)) {
     const std::size_t index = choice->Index_Of(field.Value_Text);
     if (index < choice->Texts.size()) return choice->Texts[index];
   }

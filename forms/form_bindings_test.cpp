@@ -171,12 +171,12 @@ TEST_F(Bindings, EachBindingGivesItsTypeAndADefaultMaskForItsWidestText) {
     SCOPED_TRACE(c.Name);
     c.Bind(*this);
     Show_All_Fields();
-    EXPECT_EQ(Field().Field_Type, c.Type);
+    EXPECT_EQ(Field().Field_Type(), c.Type);
     EXPECT_EQ(Field().Mask.Str(), c.Mask);
     EXPECT_EQ(Field().Input_Positions, Count_Input_Positions(Field().Mask));
     EXPECT_EQ(Shown(), c.Shown);
   }
-  EXPECT_EQ(std::get<Real*>(Field().Bound_Variable), &real);
+  EXPECT_EQ(std::get<Real_Record>(Field().Type).Variable, &real);
   EXPECT_EQ(Field().Decimals, 3);
 }
 
@@ -184,7 +184,7 @@ TEST_F(Bindings, AYesNoFieldIsNeverMayBeEmptyAndHasNoRange) {
   Set_Default_Rules(May_Be_Empty_Flag);
   Bind_Yes_No_Field(1, yes, "");
   EXPECT_FALSE(Field().May_Be_Empty);
-  EXPECT_TRUE(std::holds_alternative<No_Range>(Field().Range));
+  EXPECT_TRUE(std::holds_alternative<Yes_No_Record>(Field().Type));  // a record with no range
   Bind_Word_Field(1, word, "", 0, 0);
   EXPECT_FALSE(Field().May_Be_Empty) << "the rules were applied once, at the first binding";
 }
@@ -200,7 +200,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
         Word_Case{10, 5, 10, 65535}, Word_Case{7, 7, 7, 7}, Word_Case{0, 65535, 0, 65535}}) {
     SCOPED_TRACE("word " + std::to_string(c.Min) + " to " + std::to_string(c.Max));
     Bind_Word_Field(1, word, "", c.Min, c.Max);
-    const Word_Range range = std::get<Word_Range>(Field().Range);
+    const Word_Range range = std::get<Word_Record>(Field().Type).Range;
     EXPECT_EQ(range.Word_Min, c.Expected_Min);
     EXPECT_EQ(range.Word_Max, c.Expected_Max);
   }
@@ -214,7 +214,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
                       Long_Case{-90000, -20000, -90000, -20000}, Long_Case{-3, -7, -3, Highest}}) {
     SCOPED_TRACE("long " + std::to_string(c.Min) + " to " + std::to_string(c.Max));
     Bind_Long_Field(1, long_number, "", c.Min, c.Max);
-    const Long_Range range = std::get<Long_Range>(Field().Range);
+    const Long_Range range = std::get<Long_Record>(Field().Type).Range;
     EXPECT_EQ(range.Long_Min, c.Expected_Min);
     EXPECT_EQ(range.Long_Max, c.Expected_Max);
   }
@@ -230,7 +230,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
     SCOPED_TRACE("real " + std::to_string(static_cast<double>(c.Min)) + " to " +
                  std::to_string(static_cast<double>(c.Max)));
     Bind_Real_Field(1, real, 2, "", c.Min, c.Max);
-    const Real_Range range = std::get<Real_Range>(Field().Range);
+    const Real_Range range = std::get<Real_Record>(Field().Type).Range;
     EXPECT_EQ(range.Real_Min, c.Expected_Min);
     EXPECT_EQ(range.Real_Max, c.Expected_Max);
   }

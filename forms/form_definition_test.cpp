@@ -12,7 +12,7 @@ namespace {
 using Field_Definition = Form_Engine;
 
 Int_Range Int_Range_Of(const Field_Record& field) {
-  return std::get<Int_Range>(field.Range);
+  return std::get<Int_Record>(field.Type).Range;
 }
 
 TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
@@ -37,7 +37,7 @@ TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
   for (Byte_Case c : {Byte_Case{0, 0, 0, 255}, Byte_Case{10, 5, 10, 255}, Byte_Case{0, 50, 0, 50},
                       Byte_Case{7, 7, 7, 7}, Byte_Case{3, 0, 3, 255}}) {
     Bind_Byte_Field(1, byte, "##", c.Min, c.Max);
-    const Byte_Range range = std::get<Byte_Range>(Field_Of(1).Range);
+    const Byte_Range range = std::get<Byte_Record>(Field_Of(1).Type).Range;
     EXPECT_EQ(range.Byte_Min, c.Expected_Min);
     EXPECT_EQ(range.Byte_Max, c.Expected_Max);
   }
@@ -68,8 +68,8 @@ TEST_F(Field_Definition, DateRangeFormatAndDefaultMasks) {
     SCOPED_TRACE("format " + std::to_string(c.Format) + " mask " + c.Mask);
     Bind_Date_Field(1, day, c.Format, Text(c.Mask), c.Min, c.Max);
     const Field_Record& field = Field_Of(1);
-    const Date_Range range = std::get<Date_Range>(field.Range);
-    EXPECT_EQ(field.Field_Type, Date_Type);
+    const Date_Range range = std::get<Date_Record>(field.Type).Range;
+    EXPECT_EQ(field.Field_Type(), Date_Type);
     EXPECT_EQ(range.Date_Format, c.Format);
     EXPECT_EQ(range.Date_Min, c.Min);
     EXPECT_EQ(range.Date_Max, c.Expected_Max);
@@ -182,7 +182,7 @@ TEST_F(Field_Definition, TheDefaultRulesReachFieldsAtTheirFirstBinding) {
   EXPECT_TRUE(first.May_Be_Empty);
   EXPECT_TRUE(first.Blank_When_Zero);
   EXPECT_FALSE(first.Erase_On_First_Key);
-  EXPECT_EQ(std::get<std::int16_t*>(first.Bound_Variable), &c) << "the last binding counts";
+  EXPECT_EQ(std::get<Int_Record>(first.Type).Variable, &c) << "the last binding counts";
   EXPECT_EQ(first.Mask, "###");
   EXPECT_TRUE(first.Value_Text.Empty()) << "0 shows blank";
 
@@ -209,7 +209,7 @@ TEST_F(Field_Definition, TheDefaultRulesReachFieldsAtTheirFirstBinding) {
 TEST_F(Field_Definition, AYesNoFieldIsNeverMayBeEmpty) {
   Create_Fields(1);
   Field_Record& field = Field_Of(1);
-  field.Field_Type = Yes_No_Type;
+  field.Type = Yes_No_Record{};
   Apply_Default_Rules(1);
   EXPECT_FALSE(field.May_Be_Empty);
   EXPECT_TRUE(field.Blank_When_Zero);
@@ -274,8 +274,7 @@ TEST_F(Field_Definition, FieldOptionsOfRealFieldsFollowTheirDecimals) {
   Real value = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("decimals " + std::to_string(c.Decimals) + " flags " + std::to_string(c.Flags));
-    field.Field_Type = Real_Type;
-    field.Bound_Variable = &value;
+    field.Type = Real_Record{&value, {}};
     field.Decimals = c.Decimals;
     Set_Field_Options(1, c.Flags, No_Restriction, c.Refused);
     EXPECT_EQ(field.Right_To_Left, c.Right_To_Left);

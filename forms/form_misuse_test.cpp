@@ -504,7 +504,7 @@ TEST(Form_Session_Misuse, TheSessionsEndLeavesNoRecordOfTheCallersVariables) {
   Form_Session again(std::make_unique<pc::Virtual_Machine>());
   Create_Fields(3);
   EXPECT_EQ(Active_Form_Table().Field_Count, 3);
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(Field_Of(1).Bound_Variable));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Field_Of(1).Type));
   Dispose_fields();
 }
 

@@ -205,8 +205,8 @@ TEST_F(Form_Tables, CreateFieldsMakesTheTableAndEveryRecordFrom0ToTheCount) {
     EXPECT_TRUE(field->Message_Text.Empty());
     EXPECT_EQ(field->Message_X, 81);
     EXPECT_EQ(field->Message_Y, 0);
-    EXPECT_EQ(field->Field_Type, 0);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(field->Bound_Variable));
+    EXPECT_EQ(field->Field_Type(), 0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(field->Type));
     EXPECT_EQ(field->Input_Positions, 0);
     EXPECT_TRUE(field->Value_Text.Empty());
     EXPECT_TRUE(field->Mask.Empty());

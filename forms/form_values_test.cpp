@@ -34,18 +34,15 @@ class Field_Values : public Form_Engine {
   Field_Record& Field() { return Field_Of(1); }
 
   // Field 1 set up directly, as no binding gives these types.
-  template <class Variable>
-  void Make_Field(std::uint8_t type, Variable& variable, const char* mask, Field_Range range) {
+  void Make_Field(const Field_Type_Record& type, const char* mask) {
     Field_Record& field = Field();
-    field.Field_Type = type;
+    field.Type = type;
     Apply_Default_Rules(1);
-    field.Bound_Variable = &variable;
     field.Mask = mask;
     field.Input_Positions = Count_Input_Positions(field.Mask);
-    field.Range = range;
   }
   void Make_Real_Field(std::uint8_t decimals, const char* mask, Real min, Real max) {
-    Make_Field(Real_Type, real, mask, Real_Range{max, min});
+    Make_Field(Real_Record{&real, Real_Range{max, min}}, mask);
     Field().Decimals = decimals;
     Set_Field_Options(1, 3, No_Restriction, No_Restriction);
   }
@@ -242,13 +239,13 @@ TEST_F(Field_Checks, ByteWordAndLongRanges) {
   Run({{"byte 300", "300", 1, " Valid range: 0 to 255 - Press any key & correct. ", true},
        {"byte -1", "-1", 1, " Valid range: 0 to 255 - Press any key & correct. ", true},
        {"byte 255", "255", 0, "", false}});
-  Make_Field(Word_Type, word, "#####", Word_Range{});
+  Make_Field(Word_Record{&word, Word_Range{}}, "#####");
   Run({{"word 65535", "65535", 0, "", false},
        {"word 65536", "65536", 1, " Valid range: 0 to 65535 - Press any key & correct. ", true}});
-  Make_Field(Long_Type, long_number, "###########", Long_Range{10, -10});
+  Make_Field(Long_Record{&long_number, Long_Range{10, -10}}, "###########");
   Run({{"long -11", "-11", 1, " Valid range: -10 to 10 - Press any key & correct. ", true},
        {"long 10", "10", 0, "", false}});
-  Make_Field(Long_Type, long_number, "###########", Long_Range{});
+  Make_Field(Long_Record{&long_number, Long_Range{}}, "###########");
   Run({{"long lowest", "-2147483647", 0, "", false}});
 }
 
@@ -263,13 +260,13 @@ TEST_F(Field_Checks, EmptyTexts) {
   Run({{"date may be empty", "", 0, "", false}});
   Bind_Int_Field(1, integer, "", 1, 5);  // the range would refuse 0
   Run({{"integer may be empty", "", 0, "", false}});
-  Make_Field(Yes_No_Type, yes, "&", No_Range{});
+  Make_Field(Yes_No_Record{&yes}, "&");
   Field().May_Be_Empty = true;
   Run({{"yes/no may be empty", "", 0, "", false}});
 }
 
 TEST_F(Field_Checks, YesNoTexts) {
-  Make_Field(Yes_No_Type, yes, "&", No_Range{});
+  Make_Field(Yes_No_Record{&yes}, "&");
   EXPECT_FALSE(Field().May_Be_Empty);
   Run({{"small y", "y", 1, "", true},
        {"empty", "", 1, "", true},
@@ -345,23 +342,23 @@ TEST_F(Field_Values, LoadedTexts) {
         Real_Case{0, 2, false, "0"}, Real_Case{0, 3, false, "0000"}, Real_Case{3, 2, false, "3"}}) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.Value)) + " with " +
                  std::to_string(c.Decimals));
-    Make_Field(Real_Type, real, "", Real_Range{});
+    Make_Field(Real_Record{&real, Real_Range{}}, "");
     Field().Decimals = c.Decimals;
     Field().Blank_When_Zero = c.Blank_When_Zero;
     real = c.Value;
     EXPECT_EQ(Load_Field_Text(1).Str(), c.Expected);
   }
 
-  Make_Field(Byte_Type, byte, "", Byte_Range{});
+  Make_Field(Byte_Record{&byte, Byte_Range{}}, "");
   byte = 255;
   EXPECT_EQ(Load_Field_Text(1), "255");
-  Make_Field(Word_Type, word, "", Word_Range{});
+  Make_Field(Word_Record{&word, Word_Range{}}, "");
   word = 65535;
   EXPECT_EQ(Load_Field_Text(1), "65535");
-  Make_Field(Long_Type, long_number, "", Long_Range{});
+  Make_Field(Long_Record{&long_number, Long_Range{}}, "");
   long_number = -2147483647 - 1;
   EXPECT_EQ(Load_Field_Text(1), "-2147483648");
-  Make_Field(Yes_No_Type, yes, "&", No_Range{});
+  Make_Field(Yes_No_Record{&yes}, "&");
   yes = true;
   EXPECT_EQ(Load_Field_Text(1), "Y");
   yes = false;
@@ -390,17 +387,19 @@ TEST_F(Field_Values, AnUnboundFieldLoadsTheEmptyTextAndStoresNothing) {
   Field().Value_Text = "123";
   EXPECT_EQ(Load_Field_Text(1), "");
   Store_Field(1);
-  for (std::uint8_t type : {std::uint8_t{7}, std::uint8_t{8}, Int_Type, Text_Type, Real_Type}) {
-    Field().Field_Type = type;  // a type without its variable
+  // Types without their variable.
+  for (const Field_Type_Record& type :
+       {Field_Type_Record{Int_Record{}}, Field_Type_Record{Text_Record{}},
+        Field_Type_Record{Real_Record{}}, Field_Type_Record{Date_Record{}},
+        Field_Type_Record{Choice_Record{}}}) {
+    Field().Type = type;
     EXPECT_EQ(Load_Field_Text(1), "");
     Store_Field(1);
   }
-  for (std::uint8_t type : {std::uint8_t{0}, std::uint8_t{7}, std::uint8_t{8}}) {
-    Field().Field_Type = type;
-    std::uint8_t status = 9;
-    Validate_Field(1, status);
-    EXPECT_EQ(status, 0) << "a field of no type accepts its text";
-  }
+  Field().Type = std::monostate{};
+  std::uint8_t status = 9;
+  Validate_Field(1, status);
+  EXPECT_EQ(status, 0) << "a field of no type accepts its text";
   EXPECT_EQ(Load_Field_Text(0), "");
   EXPECT_EQ(Load_Field_Text(2), "");
   Store_Field(2);
@@ -415,7 +414,7 @@ TEST_F(Field_Values, StoredValuesOfEveryType) {
   Store_Field(1);
   EXPECT_EQ(byte, 0);
 
-  Make_Field(Word_Type, word, "#####", Word_Range{});
+  Make_Field(Word_Record{&word, Word_Range{}}, "#####");
   Field().Value_Text = "65535";
   Store_Field(1);
   EXPECT_EQ(word, 65535);
@@ -428,7 +427,7 @@ TEST_F(Field_Values, StoredValuesOfEveryType) {
   Store_Field(1);
   EXPECT_EQ(integer, -25536);
 
-  Make_Field(Long_Type, long_number, "", Long_Range{});
+  Make_Field(Long_Record{&long_number, Long_Range{}}, "");
   Field().Value_Text = "2147483647";
   Store_Field(1);
   EXPECT_EQ(long_number, 2147483647);
@@ -453,7 +452,7 @@ TEST_F(Field_Values, StoredValuesOfEveryType) {
   Store_Field(1);
   EXPECT_EQ(date, 0);
 
-  Make_Field(Yes_No_Type, yes, "&", No_Range{});
+  Make_Field(Yes_No_Record{&yes}, "&");
   for (const char* text : {"Y", "N", "y", "", "YY"}) {
     yes = !yes;
     Field().Value_Text = text;

@@ -110,12 +110,12 @@ bool Is_Typed_Character(Key_Code key, bool typed_character) {
 }
 
 bool Is_Choice(const Field_Record& field) {
-  return field.Field_Type == Choice_Type;
+  return std::holds_alternative<Choice_Record>(field.Type);
 }
 
 // The choice a key picks from the one shown (none: `count`): Space and + the next, - the one
 // before, round at both ends; another key the next that starts with it, letter case aside.
-std::optional<std::size_t> Choice_For_Key(const Choice_Variable& choice, std::size_t now,
+std::optional<std::size_t> Choice_For_Key(const Choice_Record& choice, std::size_t now,
                                           Key_Code key) {
   const std::size_t count = choice.Cells.size();
   if (count == 0) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<std::size_t> Choice_For_Key(const Choice_Variable& choice, std::si
 }
 
 void Choose_By_Key(Field_Record& field, Key_Code key) {
-  const auto* choice = std::get_if<Choice_Variable>(&field.Bound_Variable);
+  const auto* choice = std::get_if<Choice_Record>(&field.Type);
   std::optional<std::size_t> next;
   if (choice != nullptr) next = Choice_For_Key(*choice, choice->Index_Of(field.Value_Text), key);
   if (!next) return Error_Beep();
@@ -158,7 +158,7 @@ void Type_Key(Key_Code& key, bool typed_character) {
     if (field.Erase_On_First_Key) Clear_Field(table.Current_Field);
     The_Form().First_Key_Pending = false;
   }
-  if (table.Insert_Mode && field.Field_Type != Yes_No_Type) {
+  if (table.Insert_Mode && !std::holds_alternative<Yes_No_Record>(field.Type)) {
     Insert_Char(key);
   } else {
     Overwrite_Char(key);

@@ -58,8 +58,7 @@ void Reset_Field(Field_Record& field, Field_ID id) {
   field.Message_Text.Clear();
   field.Message_X = 81;
   field.Message_Y = 0;
-  field.Field_Type = 0;
-  field.Bound_Variable = std::monostate{};
+  field.Type = std::monostate{};
   field.Input_Positions = 0;
   field.Value_Text.Clear();
   field.Mask.Clear();
@@ -91,12 +90,12 @@ Character_Set Make_Character_Set(std::string_view chars) {
 
 Form_Table* Find_Form_Table() {
   // No context in use (no session) has no table either.
-  if (in_use == nullptr) return nullptr;
-  if (!The_Form().Tables_Created || The_Form().Active_Table < 1 ||
-      The_Form().Active_Table > Max_Tables) {
+  const Form_State* const form = in_use;
+  if (form == nullptr || !form->Tables_Created || form->Active_Table < 1 ||
+      form->Active_Table > Max_Tables) {
     return nullptr;
   }
-  return The_Form().Tables[The_Form().Active_Table - 1].get();
+  return form->Tables[form->Active_Table - 1].get();
 }
 
 Form_Table& Active_Form_Table() {

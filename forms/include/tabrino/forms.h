@@ -172,24 +172,9 @@ class Text_Variable {
   void (*write_)(void*, std::string_view) = nullptr;
 };
 
-// A choice field's variable: the index of the chosen text (one past the list: none chosen),
-// and the texts in UTF-8 and as the field's cells show them.
-struct Choice_Variable {
-  std::size_t* Chosen = nullptr;
-  std::vector<std::string> Texts;
-  std::vector<Screen_Text> Cells;
-  // The index of the choice a field text shows; Cells.size() when it shows none.
-  std::size_t Index_Of(const Text& text) const;
-};
-
-// The caller's variable a field edits; which member is set follows Field_Type (a date is a
-// Day_Number, a word a 16-bit unsigned: both are std::uint16_t).
-using Bound_Variable_Ref =
-    std::variant<std::monostate, Text_Variable, std::uint8_t*, std::uint16_t*, std::int16_t*,
-                 std::int32_t*, Real*, bool*, Choice_Variable>;
-
-// --- The range of a field: only the members of its own type.
-struct No_Range {};
+// --- Each field type said once: the variable it edits, the range it takes (only the members of
+// its own type) and its number, Field_Type. The bindings make these records; loading, storing,
+// validating and the default mask visit them.
 struct Byte_Range {
   std::uint8_t Byte_Max = 255, Byte_Min = 0;
 };
@@ -209,10 +194,50 @@ struct Date_Range {
   std::uint8_t Date_Format = 1;  // 1 to 6
   Day_Number Date_Max = 65535, Date_Min = 0;
 };
-using Field_Range =
-    std::variant<No_Range, Byte_Range, Word_Range, Int_Range, Long_Range, Real_Range, Date_Range>;
 
-// One input field: links, place, message, text and cursor, mask, rules, type, variable, range.
+struct Text_Record {
+  static constexpr std::uint8_t Code = Text_Type;
+  Text_Variable Variable;
+};
+// A number's variable and its range, highest first as the range members stand.
+template <class Number, class Number_Range, std::uint8_t Type_Code>
+struct Number_Record {
+  using Value = Number;
+  static constexpr std::uint8_t Code = Type_Code;
+  Number* Variable = nullptr;
+  Number_Range Range;
+};
+using Byte_Record = Number_Record<std::uint8_t, Byte_Range, Byte_Type>;
+using Word_Record = Number_Record<std::uint16_t, Word_Range, Word_Type>;
+using Int_Record = Number_Record<std::int16_t, Int_Range, Int_Type>;
+using Long_Record = Number_Record<std::int32_t, Long_Range, Long_Type>;
+using Real_Record = Number_Record<Real, Real_Range, Real_Type>;
+struct Date_Record {
+  static constexpr std::uint8_t Code = Date_Type;
+  Day_Number* Variable = nullptr;
+  Date_Range Range;
+};
+struct Yes_No_Record {
+  static constexpr std::uint8_t Code = Yes_No_Type;
+  bool* Variable = nullptr;
+};
+// The index of the chosen text (one past the list: none chosen), and the texts in UTF-8 and as
+// the field's cells show them.
+struct Choice_Record {
+  static constexpr std::uint8_t Code = Choice_Type;
+  std::size_t* Chosen = nullptr;
+  std::vector<std::string> Texts;
+  std::vector<Screen_Text> Cells;
+  // The index of the choice a field text shows; Cells.size() when it shows none.
+  std::size_t Index_Of(const Text& text) const;
+};
+// A field's type; none (std::monostate) until it is bound.
+using Field_Type_Record =
+    std::variant<std::monostate, Text_Record, Byte_Record, Word_Record, Int_Record, Long_Record,
+                 Real_Record, Date_Record, Yes_No_Record, Choice_Record>;
+
+// One input field: links, place, message, text and cursor, mask, rules, and its type with the
+// variable and the range.
 struct Field_Record {
   Field_ID Up_Link = 0;
   Field_ID Down_Link = 0;
@@ -237,9 +262,20 @@ struct Field_Record {
   Character_Set Allowed_Chars = No_Restriction;
   Character_Set Refused_Chars = No_Restriction;
   bool Rules_Applied = false;
-  std::uint8_t Field_Type = 0;
-  Bound_Variable_Ref Bound_Variable;
-  Field_Range Range;
+  // The type with the variable and the range.
+  Field_Type_Record Type;
+  // The type's number (Text_Type, ...), 0 while the field is not bound.
+  std::uint8_t Field_Type() const {
+    return std::visit(
+        [](const auto& type) -> std::uint8_t {
+          if constexpr (requires { type.Code; }) {
+            return type.Code;
+          } else {
+            return 0;
+          }
+        },
+        Type);
+  }
 };
 
 // The engine's state of one session. The engine's operations act on the context in use, the
