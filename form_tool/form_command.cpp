@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -117,8 +118,29 @@ bool Wants_Plain_Mode(const Tool_Options& options) {
   return !Terminal_Type_Usable(why);
 }
 
-void End_By_Interrupt(int) {
-  _exit(255);
+// Plain mode reads whole lines, with Esc ending a line as Enter does, so that Esc cancels
+// at once; the terminal's settings come back however the program ends.
+int plain_tty_fd = -1;
+termios plain_settings{};
+
+void Restore_Plain_Terminal() {
+  if (plain_tty_fd >= 0) tcsetattr(plain_tty_fd, TCSADRAIN, &plain_settings);
+}
+
+void End_By_Signal(int signal) {
+  Restore_Plain_Terminal();
+  if (signal == SIGINT) _exit(255);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void Take_Esc_As_Line_End(int fd) {
+  if (tcgetattr(fd, &plain_settings) != 0) return;
+  termios settings = plain_settings;
+  settings.c_cc[VEOL] = '\x1b';
+  plain_tty_fd = fd;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, End_By_Signal);
+  tcsetattr(fd, TCSADRAIN, &settings);
 }
 
 int Run_Plainly(const Form_File& file, const Tool_Options& options) {
@@ -127,14 +149,16 @@ int Run_Plainly(const Form_File& file, const Tool_Options& options) {
     std::fprintf(stderr, "%s: no controlling terminal (/dev/tty cannot be opened)\n", Program);
     return Exit_Terminal_Failure;
   }
-  std::signal(SIGINT, End_By_Interrupt);
   Form_Session session(std::make_unique<Virtual_Machine>());
   Tool_Form form(file);
   Give_First_Values(form, options);
+  Take_Esc_As_Line_End(fileno(tty));
   Plain_End end = Ask_Plainly(form, tty, tty);
   std::fputs("\n", tty);
-  if (std::fflush(tty) != 0) return Exit_Terminal_Failure;
+  bool written = std::fflush(tty) == 0;
+  Restore_Plain_Terminal();
   std::fclose(tty);
+  if (!written) return Exit_Terminal_Failure;
   if (end == Plain_End::Cancelled) return Exit_Cancelled;
   Pending_Output() = Format_Values(form.Values(), options.Output, options.Prefix);
   Write_Pending_Output();

@@ -21,7 +21,11 @@ std::string Trimmed(std::string text) {
 std::optional<std::string> Read_Line(std::FILE* in) {
   std::string line;
   int c = 0;
-  while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+  // Esc ends a line too (the terminal is told so), and cancels.
+  while ((c = std::fgetc(in)) != EOF && c != '\n') {
+    line += static_cast<char>(c);
+    if (c == Esc) break;
+  }
   if (c == EOF && line.empty()) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
@@ -57,7 +61,7 @@ bool Ask_Field(Tool_Form& form, std::size_t index, std::FILE* in, std::FILE* out
 
 Plain_End Ask_Plainly(Tool_Form& form, std::FILE* in, std::FILE* out) {
   if (!form.File().Title.empty()) std::fprintf(out, "%s\n", form.File().Title.c_str());
-  std::fprintf(out, "Enter keeps a value; Esc and Enter, or the end of input, cancels.\n");
+  std::fprintf(out, "Enter keeps a value; Esc or the end of input cancels.\n");
   for (std::size_t index = 0; index < form.Field_Count(); ++index) {
     if (!Ask_Field(form, index, in, out)) return Plain_End::Cancelled;
   }

@@ -44,13 +44,14 @@ for how in "dumb" "ACCESSIBLE=1"; do
   stop_program
 done
 
-# An empty answer keeps the value; Esc cancels.
+# An empty answer keeps the value; Esc cancels at once, without Enter.
 E2E_ARGS="--plain size.toml" E2E_REDIRECT="> out" start_program tmux-256color
 wait_for_text "How many:"
 send_keys Enter
 wait_for_text "1. small"
-send_keys Escape Enter
+send_keys Escape
 expect_exit_code 1
+expect_same_stty
 [[ ! -s $E2E_DIR/out ]] || fail "cancelled, yet wrote: $(cat "$E2E_DIR/out")"
 stop_program
 
