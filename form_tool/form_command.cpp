@@ -97,6 +97,8 @@ std::string& Pending_Output() {
 }
 
 void Write_Pending_Output() {
+  // A reader that has gone is a failed write like any other, not a death by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string_view rest = Pending_Output();
   while (!rest.empty()) {
     ssize_t written = write(STDOUT_FILENO, rest.data(), rest.size());

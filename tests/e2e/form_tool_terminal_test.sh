@@ -46,6 +46,19 @@ expect_same_stty
 [[ $(cat "$E2E_DIR/out") == $'ZOE\n1\n0.00\n\nN' ]] || fail "lines: $(cat -A "$E2E_DIR/out")"
 stop_program
 
+# Values that cannot be written (a full disk, a reader gone) are exit 3 with a message.
+# shellcheck disable=SC2016 # the pipeline's status is read where the program runs
+for sink in "> /dev/full" '| true; (exit ${PIPESTATUS[0]})'; do
+  E2E_ARGS="--set customer=A order.toml" E2E_REDIRECT="$sink" start_program tmux-256color
+  wait_for_text "Customer:"
+  send_keys F10
+  expect_exit_code 3
+  expect_same_stty
+  grep -qF "cannot write the values to standard output" "$E2E_DIR/stderr" ||
+    fail "$sink: $(cat "$E2E_DIR/stderr")"
+  stop_program
+done
+
 # The right button is Esc.
 E2E_ARGS="order.toml" E2E_REDIRECT="> out" start_program tmux-256color
 wait_for_text "Customer:"
