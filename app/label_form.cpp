@@ -15,7 +15,6 @@ constexpr std::uint8_t Field_Count = 9;
 // May_Be_Empty and Erase_On_First_Key for the bindings; then Blank_When_Zero as well.
 constexpr std::uint16_t Binding_Rules = May_Be_Empty_Flag | Erase_On_First_Key_Flag;
 constexpr std::uint16_t Field_Rules = Binding_Rules | Blank_When_Zero_Flag;
-constexpr Date_Format Label_Date_Format = 1;  // MM/DD/YY
 
 struct Field_Place {
   Field_ID Up, Down, Left, Right;

@@ -14,16 +14,12 @@ constexpr std::int16_t Single_Frame_With_Shadow = 6;
 
 void Init_Labels() {
   Label_Settings_Record& s = Label_Settings;
-  const bool mono = !Is_Colour_Display();
-  s.Help_Fg = mono ? 0 : 11;
-  s.Help_Bg = mono ? 7 : 1;
+  s = Label_Settings_Record{};
+  if (!Is_Colour_Display()) {
+    s.Help_Fg = 0;
+    s.Help_Bg = 7;
+  }
   s.Date = Today_Day();
-  for (auto& line : s.Text_Line) line.Clear();
-  s.Start_Num = 1;
-  s.End_Num = 9999;
-  s.Code.Clear();
-  s.Column = 1;
-  s.Quit = false;
   Show_Title_Screen();
   Message_Box(0, Key_Box_Row, s.Help_Fg, s.Help_Bg, Single_Frame_With_Shadow,
               " PRESS A KEY TO CONTINUE ");

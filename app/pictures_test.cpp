@@ -52,8 +52,8 @@ struct Decoding_Case {
 class Unpack_Screen_Test : public ::testing::Test {
  protected:
   // On the heap, so that a write past the end is caught by the address sanitizer.
-  std::unique_ptr<pc::Text_Memory> memory_ = Filled_Memory();
-  std::unique_ptr<pc::Text_Memory> expected_ = Filled_Memory();
+  std::unique_ptr<pc::Text_Memory> memory = Filled_Memory();
+  std::unique_ptr<pc::Text_Memory> expected_memory = Filled_Memory();
 
   static std::unique_ptr<pc::Text_Memory> Filled_Memory() {
     auto memory = std::make_unique<pc::Text_Memory>();
@@ -62,24 +62,24 @@ class Unpack_Screen_Test : public ::testing::Test {
   }
 
   void Reset() {
-    memory_ = Filled_Memory();
-    expected_ = Filled_Memory();
+    memory = Filled_Memory();
+    expected_memory = Filled_Memory();
   }
 
   void Unpack(const std::vector<std::uint8_t>& image) {
-    Unpack_Screen(image, *memory_, static_cast<std::uint16_t>(image.size()));
+    Unpack_Screen(image, *memory, static_cast<std::uint16_t>(image.size()));
   }
 
   void Expect_Written(const std::vector<Written>& written) {
     for (const Written& run : written) {
       for (std::size_t index = run.First; index < run.First + run.Count; ++index) {
-        (*expected_)[index] = run.Cell;
+        (*expected_memory)[index] = run.Cell;
       }
     }
-    for (std::size_t index = 0; index < memory_->size(); ++index) {
-      if ((*memory_)[index] != (*expected_)[index]) {
-        ADD_FAILURE() << "cell " << index << ": " << Describe((*memory_)[index]) << ", want "
-                      << Describe((*expected_)[index]);
+    for (std::size_t index = 0; index < memory->size(); ++index) {
+      if ((*memory)[index] != (*expected_memory)[index]) {
+        ADD_FAILURE() << "cell " << index << ": " << Describe((*memory)[index]) << ", want "
+                      << Describe((*expected_memory)[index]);
         return;
       }
     }
@@ -134,17 +134,17 @@ TEST_F(Unpack_Screen_Test, CodesFrom28UpAreCellsOfThatCharacter) {
 
 TEST_F(Unpack_Screen_Test, ReadsExactlyTheGivenLength) {
   const std::vector<std::uint8_t> image = {'a', 'b', 'c'};
-  Unpack_Screen(image, *memory_, 2);
+  Unpack_Screen(image, *memory, 2);
   Expect_Written({{0, 1, {'a', 0}}, {1, 1, {'b', 0}}});
 
   Reset();
-  Unpack_Screen(image, *memory_, 0);
+  Unpack_Screen(image, *memory, 0);
   Expect_Written({});
 }
 
 TEST_F(Unpack_Screen_Test, LengthBeyondTheImageStopsAtItsEnd) {
   const std::vector<std::uint8_t> bytes = {'a', 'b', 'c'};
-  Unpack_Screen(std::span(bytes).first(1), *memory_, 3);
+  Unpack_Screen(std::span(bytes).first(1), *memory, 3);
   Expect_Written({{0, 1, {'a', 0}}});
 }
 
@@ -280,10 +280,10 @@ class Picture_Source {
 class Picture_Test : public ::testing::Test {
  protected:
   void Show(const Version& version) {
-    if (!version.Colour) machine_.Set_Video_Mode(pc::Mono_Mode);
+    if (!version.Colour) machine.Set_Video_Mode(pc::Mono_Mode);
     Detect_Display();
-    machine_.Segment(pc::Mono_Segment).fill(Sentinel);
-    machine_.Segment(pc::Colour_Segment).fill(Sentinel);
+    machine.Segment(pc::Mono_Segment).fill(Sentinel);
+    machine.Segment(pc::Colour_Segment).fill(Sentinel);
     if (version.Title) {
       Show_Title_Screen();
     } else {
@@ -291,7 +291,7 @@ class Picture_Test : public ::testing::Test {
     }
   }
 
-  pc::Cell At(int column, int row) const { return machine_.Cell_At(column, row); }
+  pc::Cell At(int column, int row) const { return machine.Cell_At(column, row); }
 
   // Compares every cell; the notice's own text (columns 2 to 79 of row 25) is free.
   void Expect_Screen(Screen_Model& model) {
@@ -316,7 +316,7 @@ class Picture_Test : public ::testing::Test {
     for (int row = 1; row <= pc::Standard_Rows; ++row) {
       std::string drawn;
       for (int column = 1; column <= pc::Columns; ++column) drawn += source.Glyph(column, row);
-      EXPECT_EQ(machine_.Row_Text(row), drawn) << "row " << row;
+      EXPECT_EQ(machine.Row_Text(row), drawn) << "row " << row;
       for (int column = 1; column <= pc::Columns && failures < 10; ++column) {
         const std::uint8_t want = source.Attribute(column, row, version.Colour);
         if (At(column, row).Attr == want) continue;
@@ -332,8 +332,8 @@ class Picture_Test : public ::testing::Test {
     model.At(1, 25).Attr = version.Notice_1;
   }
 
-  pc::Virtual_Machine machine_;
-  Console console_{machine_};
+  pc::Virtual_Machine machine;
+  Console console{machine};
 };
 
 std::string Version_Name(const ::testing::TestParamInfo<Version>& version) {
@@ -343,19 +343,19 @@ std::string Version_Name(const ::testing::TestParamInfo<Version>& version) {
 class Every_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {};
 
 TEST_P(Every_Picture_Test, WritesAllCellsOfItsOwnMemoryOnlyAndLeavesTheCursor) {
-  machine_.Set_Cursor_Position(33, 11);
+  machine.Set_Cursor_Position(33, 11);
   Show(GetParam());
   const pc::Text_Memory& used =
-      machine_.Segment(GetParam().Colour ? pc::Colour_Segment : pc::Mono_Segment);
+      machine.Segment(GetParam().Colour ? pc::Colour_Segment : pc::Mono_Segment);
   const pc::Text_Memory& other =
-      machine_.Segment(GetParam().Colour ? pc::Mono_Segment : pc::Colour_Segment);
+      machine.Segment(GetParam().Colour ? pc::Mono_Segment : pc::Colour_Segment);
   constexpr std::size_t Screen_Cells = pc::Columns * pc::Standard_Rows;
   for (std::size_t index = 0; index < pc::Segment_Cells; ++index) {
     ASSERT_EQ(used[index] == Sentinel, index >= Screen_Cells) << "cell " << index;
     ASSERT_EQ(other[index], Sentinel) << "other memory, cell " << index;
   }
-  EXPECT_EQ(machine_.Cursor().Column, 33);
-  EXPECT_EQ(machine_.Cursor().Row, 11);
+  EXPECT_EQ(machine.Cursor().Column, 33);
+  EXPECT_EQ(machine.Cursor().Row, 11);
 }
 
 TEST_P(Every_Picture_Test, EndsEveryRowWithALineEnd) {
@@ -369,7 +369,7 @@ TEST_P(Every_Picture_Test, EndsEveryRowWithALineEnd) {
 
 TEST_P(Every_Picture_Test, NoticeRowIsTheSameInBothPictures) {
   Show(GetParam());
-  const std::string text = machine_.Row_Text(25);
+  const std::string text = machine.Row_Text(25);
   std::vector<pc::Cell> cells;
   for (int column = 1; column <= pc::Columns; ++column) cells.push_back(At(column, 25));
   EXPECT_NE(text.find_first_not_of(' '), std::string::npos);
@@ -391,14 +391,14 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Every_Picture_Test,
 
 class Form_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {
  protected:
-  Picture_Source source_{"form.txt"};
+  Picture_Source source{"form.txt"};
 };
 
 // The picture as drawn in app/pictures/form.txt, read here on its own: a changed form is drawn
 // there alone, and this catches a coding fault that would move or recolour any cell of it.
 TEST_P(Form_Picture_Test, MatchesTheFormCellForCell) {
   Show(GetParam());
-  Expect_As_Drawn(source_, GetParam());
+  Expect_As_Drawn(source, GetParam());
 }
 
 // The label form writes its fields and help line into these cells; the picture leaves them
@@ -432,9 +432,9 @@ class Title_Picture_Test : public Picture_Test, public ::testing::WithParamInter
  protected:
   bool Is_Block(int column, int row) const { return At(column, row).Ch == Block; }
   // Where the picture as drawn has a block.
-  bool Drawn_Block(int column, int row) const { return source_.Glyph(column, row) == "\u2588"; }
+  bool Drawn_Block(int column, int row) const { return source.Glyph(column, row) == "\u2588"; }
 
-  Picture_Source source_{"title.txt"};
+  Picture_Source source{"title.txt"};
 };
 
 TEST_P(Title_Picture_Test, MatchesTheTitleCellForCell) {
@@ -509,7 +509,7 @@ TEST_P(Title_Picture_Test, BannerHoldsSevenBlockLetters) {
 // catches a coding fault that would change the letters' shapes or their colours.
 TEST_P(Title_Picture_Test, LooksAsDrawn) {
   Show(GetParam());
-  Expect_As_Drawn(source_, GetParam());
+  Expect_As_Drawn(source, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Title_Picture_Test, ::testing::Values(Colour_Title, Mono_Title),

@@ -18,7 +18,6 @@ constexpr std::uint8_t Label_Width = 30;
 constexpr std::uint8_t Code_Field_Width = 20;
 constexpr std::uint8_t Date_Field_Width = Label_Width - Code_Field_Width;
 constexpr std::uint8_t Number_Digits = 4;
-constexpr Date_Format Label_Date_Format = 1;  // MM/DD/YY
 constexpr std::uint16_t Raw_Mode_Bit = 0x20;
 constexpr std::string_view Line_End = "\r\n";
 

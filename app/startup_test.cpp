@@ -89,6 +89,29 @@ TEST_F(Start_Up, DefaultsComeFromTheDisplayAndTheSystemDate) {
   }
 }
 
+// What an earlier run of the record left is gone: every value starts afresh.
+TEST_F(Start_Up, InitLabelsGivesEveryValueItsDefaultWhateverTheRecordHeld) {
+  Label_Settings_Record& s = Label_Settings;
+  s.Code = "OLD";
+  s.Date = 1;
+  s.Start_Num = 5;
+  s.End_Num = 7;
+  for (auto& line : s.Text_Line) line = "old text";
+  s.Column = 50;
+  s.Quit = true;
+  machine.Push_Key('x');
+  Init_Labels();
+  EXPECT_TRUE(s.Code.Empty());
+  EXPECT_EQ(s.Date, 46376);
+  EXPECT_EQ(s.Start_Num, 1);
+  EXPECT_EQ(s.End_Num, 9999);
+  for (const auto& line : s.Text_Line) EXPECT_TRUE(line.Empty());
+  EXPECT_EQ(s.Column, 1);
+  EXPECT_FALSE(s.Quit);
+  EXPECT_EQ(s.Help_Fg, 11);
+  EXPECT_EQ(s.Help_Bg, 1);
+}
+
 TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
   // With no key to give, the program is caught waiting in the start-up box.
   EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted);

@@ -100,8 +100,8 @@ static const int Enter_Order[Count] = {Amount,      Rate,    Rate_Change,   Year
                                        Applied,     Starts,  First_Payment, Offer_Ends, Born,
                                        Fixed_Until, Account, Branch,        Payment};
 
-static FIELD* Fields[Count + 1];
-static FORM* Form;
+static FIELD* loan_fields[Count + 1];
+static FORM* loan_form;
 
 /* A PC colour (0 to 15) as a curses colour: the PC's blue and red swapped, the bright ones
  * above 7 where the terminal has sixteen colours. */
@@ -196,7 +196,7 @@ static int Index_Of(const FIELD* field) {
 
 static FIELD* Field_At(int index) {
   for (int slot = 0; slot < Count; ++slot) {
-    if (Index_Of(Fields[slot]) == index) return Fields[slot];
+    if (Index_Of(loan_fields[slot]) == index) return loan_fields[slot];
   }
   return NULL;
 }
@@ -250,15 +250,15 @@ static void Work_Out(FORM* form) {
 
 static int Open_Form(void) {
   for (int slot = 0; slot < Count; ++slot) {
-    Fields[slot] = Make_Field(Enter_Order[slot]);
-    if (Fields[slot] == NULL) return 0;
+    loan_fields[slot] = Make_Field(Enter_Order[slot]);
+    if (loan_fields[slot] == NULL) return 0;
   }
-  Fields[Count] = NULL;
-  Form = new_form(Fields);
-  if (Form == NULL) return 0;
-  set_field_init(Form, Show_Help);
-  set_field_term(Form, Work_Out);
-  return post_form(Form) == E_OK;
+  loan_fields[Count] = NULL;
+  loan_form = new_form(loan_fields);
+  if (loan_form == NULL) return 0;
+  set_field_init(loan_form, Show_Help);
+  set_field_term(loan_form, Work_Out);
+  return post_form(loan_form) == E_OK;
 }
 
 static void Refuse(void) {
@@ -273,23 +273,23 @@ static void Clear_Message(void) {
 }
 
 static void Go_To(int index) {
-  if (form_driver(Form, REQ_VALIDATION) != E_OK) {
+  if (form_driver(loan_form, REQ_VALIDATION) != E_OK) {
     Refuse();
     return;
   }
-  set_current_field(Form, Field_At(index));
+  set_current_field(loan_form, Field_At(index));
 }
 
 /* One key: 1 while the form goes on, 0 once F10 or Esc has ended it. */
 static int Drive(int key, int* accepted) {
-  const Field_Place* p = field_userptr(current_field(Form));
+  const Field_Place* p = field_userptr(current_field(loan_form));
   Clear_Message();
   int request;
   switch (key) {
     case 27:
       return 0;
     case KEY_F(10):
-      if (form_driver(Form, REQ_VALIDATION) != E_OK) {
+      if (form_driver(loan_form, REQ_VALIDATION) != E_OK) {
         Refuse();
         return 1;
       }
@@ -339,7 +339,7 @@ static int Drive(int key, int* accepted) {
     default:
       request = key;
   }
-  const int result = form_driver(Form, request);
+  const int result = form_driver(loan_form, request);
   if (result == E_INVALID_FIELD || result == E_REQUEST_DENIED || result == E_UNKNOWN_COMMAND)
     Refuse();
   return 1;
@@ -383,10 +383,10 @@ int main(void) {
     if (!Drive(key, &accepted)) break;
     refresh();
   }
-  unpost_form(Form);
+  unpost_form(loan_form);
   endwin();
   Print_Values(accepted);
-  free_form(Form);
-  for (int slot = 0; slot < Count; ++slot) free_field(Fields[slot]);
+  free_form(loan_form);
+  for (int slot = 0; slot < Count; ++slot) free_field(loan_fields[slot]);
   return 0;
 }

@@ -16,6 +16,12 @@
 
 namespace tabrino {
 
+// The offset in text memory of the cell at column x, row y, both counted from 1; it lies
+// outside text memory for a column or row of 0 or past the memory's end.
+constexpr long Cell_Offset(int x, int y) {
+  return static_cast<long>(y - 1) * pc::Columns + (x - 1);
+}
+
 struct Display_State {
   std::uint16_t Segment = pc::Colour_Segment;
   bool Retrace_Wait = false;

@@ -66,18 +66,18 @@ TEST_F(Keys, MovementThresholdsInAllFourDirections) {
     Key_Code Expected;  // 'k': no mouse key, the keyboard's key comes through
   };
   const Case cases[] = {
-      {39, 11, keys::Mouse_Up},
-      {39, 0, keys::Mouse_Up},
-      {39, 13, 'k'},
-      {39, 14, 'k'},
-      {39, 15, keys::Mouse_Down},
-      {38, 12, keys::Mouse_Left},
-      {0, 12, keys::Mouse_Left},
-      {40, 12, 'k'},
-      {41, 12, 'k'},
-      {42, 12, keys::Mouse_Right},
-      {79, 24, keys::Mouse_Down},
-      {42, 11, keys::Mouse_Up},
+      {.Column = 39, .Row = 11, .Expected = keys::Mouse_Up},
+      {.Column = 39, .Row = 0, .Expected = keys::Mouse_Up},
+      {.Column = 39, .Row = 13, .Expected = 'k'},
+      {.Column = 39, .Row = 14, .Expected = 'k'},
+      {.Column = 39, .Row = 15, .Expected = keys::Mouse_Down},
+      {.Column = 38, .Row = 12, .Expected = keys::Mouse_Left},
+      {.Column = 0, .Row = 12, .Expected = keys::Mouse_Left},
+      {.Column = 40, .Row = 12, .Expected = 'k'},
+      {.Column = 41, .Row = 12, .Expected = 'k'},
+      {.Column = 42, .Row = 12, .Expected = keys::Mouse_Right},
+      {.Column = 79, .Row = 24, .Expected = keys::Mouse_Down},
+      {.Column = 42, .Row = 11, .Expected = keys::Mouse_Up},
   };
   for (const Case& c : cases) {
     pc::Virtual_Machine fresh;

@@ -39,7 +39,7 @@ pc::Text_Memory& Screen_Memory() {
 
 // Offset of a cell, or -1 when it lies outside text memory (a column or row of 0, say).
 long Cell_Index(int x, int y) {
-  long index = static_cast<long>(y - 1) * pc::Columns + (x - 1);
+  long index = Cell_Offset(x, y);
   return index >= 0 && index < static_cast<long>(pc::Segment_Cells) ? index : -1;
 }
 
@@ -115,7 +115,7 @@ Screen_Text Repeat_Char(std::uint8_t count, char ch) {
 void Write_Cells(int x, int y, std::uint8_t attribute, std::string_view text) {
   pc::Text_Memory& memory = Screen_Memory();
   const bool retrace_wait = Display().Retrace_Wait;
-  long start = static_cast<long>(y - 1) * pc::Columns + (x - 1);
+  long start = Cell_Offset(x, y);
   for (std::size_t i = 0; i < text.size(); ++i) {
     long index = start + static_cast<long>(i);
     if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;
@@ -127,7 +127,7 @@ void Write_Cells(int x, int y, std::uint8_t attribute, std::string_view text) {
 void Write_Attributes(int x, int y, std::uint8_t attribute, std::uint16_t count) {
   pc::Text_Memory& memory = Screen_Memory();
   const bool retrace_wait = Display().Retrace_Wait;
-  long start = static_cast<long>(y - 1) * pc::Columns + (x - 1);
+  long start = Cell_Offset(x, y);
   for (long i = 0; i < count; ++i) {
     long index = start + i;
     if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;

@@ -41,10 +41,6 @@ Span Inside_Memory(long start, long count) {
   return {first, end - first};
 }
 
-long Cell_Start(int x, int y) {
-  return static_cast<long>(y - 1) * pc::Columns + (x - 1);
-}
-
 // Calls copy(buffer offset, screen cell x, y, span of the row inside text memory) per row.
 template <typename Copy_Row>
 void For_Each_Row(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
@@ -54,7 +50,7 @@ void For_Each_Row(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_
   for (int row = 0; row < size.Rows; ++row) {
     int y = y1 + row;
     std::size_t offset = static_cast<std::size_t>(row) * size.Width;
-    copy_row(offset, y, size.Width, Inside_Memory(Cell_Start(x1, y), size.Width));
+    copy_row(offset, y, size.Width, Inside_Memory(Cell_Offset(x1, y), size.Width));
   }
 }
 
@@ -65,7 +61,7 @@ Window_State& Windows() {
 pc::Cell* Screen_Cells(int x, int y, Span span) {
   Console_State& console = Console_In_Use();
   // The offset first: the row's start may lie before text memory while the span does not.
-  return console.Machine.Segment(console.Display.Segment).data() + (Cell_Start(x, y) + span.First);
+  return console.Machine.Segment(console.Display.Segment).data() + (Cell_Offset(x, y) + span.First);
 }
 
 bool Is_Window_Shadow_Style(std::int16_t style) {

@@ -99,7 +99,10 @@ TEST_F(Windows, MessageBoxGeometryShadowAndExactRestore) {
     int Expected_X1;
   };
   const Case cases[] = {
-      {18, " PRESS A KEY TO CONTINUE ", 27}, {10, std::string(54, 'm'), 12}, {3, "x", 39}};
+      {.Y = 18, .Text = " PRESS A KEY TO CONTINUE ", .Expected_X1 = 27},
+      {.Y = 10, .Text = std::string(54, 'm'), .Expected_X1 = 12},
+      {.Y = 3, .Text = "x", .Expected_X1 = 39},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     Idle_Hook = Look_While_Waiting;
@@ -213,9 +216,11 @@ TEST_F(Windows, PromptLineCoversItsCellsAndPutsThemBack) {
     std::string Text;
     int Expected_X;
   };
-  const Case cases[] = {{1, 25, std::string(80, 'q'), 1},
-                        {0, 12, std::string(39, 'h'), 21},
-                        {0, 3, std::string(200, 'c'), 0}};
+  const Case cases[] = {
+      {.X = 1, .Y = 25, .Text = std::string(80, 'q'), .Expected_X = 1},
+      {.X = 0, .Y = 12, .Text = std::string(39, 'h'), .Expected_X = 21},
+      {.X = 0, .Y = 3, .Text = std::string(200, 'c'), .Expected_X = 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text.size());
     Idle_Hook = Look_While_Waiting;

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include <tabrino/cp437.h>
 #include <tabrino/dates.h>
 #include <tabrino/number_text.h>
 #include <tabrino/pc.h>
@@ -29,10 +32,6 @@ constexpr Format_Layout Layouts[] = {
 // Formats outside 1 to 6 have no layout; they read as no date and write as the empty text.
 const Format_Layout* Layout_Of(Date_Format format) {
   return format >= 1 && format <= 6 ? &Layouts[format - 1] : nullptr;
-}
-
-bool Is_Digit(char ch) {
-  return ch >= '0' && ch <= '9';
 }
 
 // The n-th digit of the text, or its last character when it has fewer digits (code 0 when
@@ -209,6 +208,14 @@ Text Keep_Digits(const Text& text) {
 Text Date_Format_Name(Date_Format format) {
   const Format_Layout* layout = Layout_Of(format);
   return layout == nullptr ? Text{} : Text{layout->Name};
+}
+
+Text Date_Mask(Date_Layout layout) {
+  const Format_Layout* found = Layout_Of(Date_Format_Of(layout));
+  if (found == nullptr) return {};
+  std::string mask = found->Blank_Text;
+  std::replace(mask.begin(), mask.end(), ' ', '#');
+  return Text(mask);
 }
 
 std::optional<Calendar_Date> Day_To_Calendar_Date(Day_Number day) {

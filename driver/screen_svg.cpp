@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include <tabrino/cp437.h>
@@ -48,26 +49,22 @@ Look Mono_Look(std::uint8_t attribute) {
 struct Block {
   int Left, Top, Width, Height;  // in tenths of the cell: full block 0, 0, 10, 10
 };
-bool Block_Of(std::uint8_t ch, Block& block) {
-  switch (ch) {
-    case 0xDB:
-      block = {0, 0, 10, 10};
-      return true;
-    case 0xDC:
-      block = {0, 5, 10, 5};
-      return true;
-    case 0xDD:
-      block = {0, 0, 5, 10};
-      return true;
-    case 0xDE:
-      block = {5, 0, 5, 10};
-      return true;
-    case 0xDF:
-      block = {0, 0, 10, 5};
-      return true;
-    default:
-      return false;
+struct Block_Character {
+  std::uint8_t Ch;
+  Block Shape;
+};
+constexpr std::array<Block_Character, 5> Block_Characters = {{
+    {0xDB, {0, 0, 10, 10}},  // full block
+    {0xDC, {0, 5, 10, 5}},   // lower half
+    {0xDD, {0, 0, 5, 10}},   // left half
+    {0xDE, {5, 0, 5, 10}},   // right half
+    {0xDF, {0, 0, 10, 5}},   // upper half
+}};
+std::optional<Block> Block_Of(std::uint8_t ch) {
+  for (const Block_Character& block : Block_Characters) {
+    if (block.Ch == ch) return block.Shape;
   }
+  return std::nullopt;
 }
 
 bool Is_Blank(std::uint8_t ch) {
@@ -102,8 +99,7 @@ class Svg_Writer {
   bool Is_Glyph(int column, int row) const {
     const pc::Cell cell = Cell_At(column, row);
     const Look look = Look_At(column, row);
-    Block block{};
-    return !Is_Blank(cell.Ch) && !Block_Of(cell.Ch, block) && look.Fore != look.Back;
+    return !Is_Blank(cell.Ch) && !Block_Of(cell.Ch) && look.Fore != look.Back;
   }
 
   void Open() {
@@ -139,11 +135,11 @@ class Svg_Writer {
 
   void Blocks(int row) {
     for (int column = 1; column <= pc::Columns; ++column) {
-      Block block{};
-      if (!Block_Of(Cell_At(column, row).Ch, block)) continue;
-      Rect((column - 1) * Svg_Cell_Width + block.Left * Svg_Cell_Width / 10,
-           (row - 1) * Svg_Cell_Height + block.Top * Svg_Cell_Height / 10,
-           block.Width * Svg_Cell_Width / 10, block.Height * Svg_Cell_Height / 10,
+      const std::optional<Block> block = Block_Of(Cell_At(column, row).Ch);
+      if (!block) continue;
+      Rect((column - 1) * Svg_Cell_Width + block->Left * Svg_Cell_Width / 10,
+           (row - 1) * Svg_Cell_Height + block->Top * Svg_Cell_Height / 10,
+           block->Width * Svg_Cell_Width / 10, block->Height * Svg_Cell_Height / 10,
            Look_At(column, row).Fore);
     }
   }

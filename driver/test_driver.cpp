@@ -68,7 +68,7 @@ std::optional<Run_Outcome> Engine_Error(const Test_Driver& driver) {
   std::string line = driver.Row_Bytes(Error_Row);
   if (!line.starts_with(Error_Prefix)) return std::nullopt;
   std::size_t digits_end = Error_Prefix.size();
-  while (digits_end < line.size() && line[digits_end] >= '0' && line[digits_end] <= '9') {
+  while (digits_end < line.size() && Is_Digit(line[digits_end])) {
     ++digits_end;
   }
   if (digits_end == Error_Prefix.size()) return std::nullopt;

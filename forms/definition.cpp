@@ -56,21 +56,11 @@ std::optional<Text> Default_Mask(const Field_Record&, const Long_Record&) {
 std::optional<Text> Default_Mask(const Field_Record& field, const Real_Record&) {
   return Default_Real_Mask(field.Decimals);
 }
+// A format without a layout has no default mask: the field keeps the mask it had.
 std::optional<Text> Default_Mask(const Field_Record&, const Date_Record& date) {
-  switch (date.Range.Date_Format) {
-    case 1:
-    case 5:
-      return Text("##/##/##");
-    case 2:
-    case 6:
-      return Text("##/##/####");
-    case 3:
-      return Text("##/##");
-    case 4:
-      return Text("##/####");
-    default:
-      return std::nullopt;
-  }
+  const std::optional<Date_Layout> layout = Date_Layout_Of(date.Range.Date_Format);
+  if (!layout) return std::nullopt;
+  return Date_Mask(*layout);
 }
 std::optional<Text> Default_Mask(const Field_Record&, const Yes_No_Record&) {
   return Text("&");

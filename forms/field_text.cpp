@@ -67,9 +67,9 @@ Typed_Text Choose(const Choice_Record& choice, std::string_view text) {
       number && *number >= 1 && static_cast<std::size_t>(*number) <= count) {
     return pick(static_cast<std::size_t>(*number - 1));
   }
-  std::string why = "Not one of the choices:";
+  std::string why = "Not one of the choices";
   for (std::size_t index = 0; index < count; ++index) {
-    why += (index == 0 ? " " : ", ") + choice.Texts[index];
+    why += (index == 0 ? ": " : ", ") + choice.Texts[index];
   }
   return Refused(why);
 }

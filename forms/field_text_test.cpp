@@ -202,5 +202,45 @@ TEST(Choice_Field, EmptiedIsNoChoiceAndRequiredRefusesIt) {
   }
 }
 
+// From a hook while the form runs: the field shows its new text at once, and a refusal leaves
+// what the user typed.
+TEST(Field_Text, SetTextFromAHookShowsAtOnce) {
+  Test_Driver driver;
+  driver.Type("Al").Press("F2").Press("F3");
+  Values values;
+  std::optional<std::string> refusal;
+  const Run_Outcome end = driver.Run([&] {
+    Screen_Form form = Values_Form(values);
+    form.Set_Key_Hook([&](Screen_Form& self, Key_Code& key, bool, Field_ID&, Refresh&) {
+      if (key == 188) refusal = self.Set_Field_Text("count", "42");  // F2
+      if (key == 189) refusal = self.Set_Field_Text("count", "0");   // F3
+    });
+    form.Run();
+  });
+  ASSERT_EQ(end.How, Run_Outcome::Script_Ran_Out) << Describe(end);
+  EXPECT_EQ(refusal, Range_Text("1", "9999"));
+  EXPECT_EQ(driver.Row(4).substr(9, 4), "42  ");
+  EXPECT_EQ(values.Count, 42);
+  EXPECT_EQ(driver.Row(2).substr(9, 5), "AL   ") << "the field being typed in is as it was";
+}
+
+// A choice field without choices takes none.
+TEST(Choice_Field, NoChoicesTakeNothing) {
+  Test_Driver driver;
+  driver.Type(" a").Press("F10");
+  std::size_t chosen = 0;
+  std::optional<std::string> refusal;
+  const Run_Outcome end = driver.Run([&] {
+    Screen_Form form;
+    form.Add_Choice_Field("none", {10, 3}, chosen, {});
+    refusal = form.Set_Field_Text("none", "1");
+    form.Run();
+  });
+  EXPECT_EQ(end.How, Run_Outcome::Returned) << Describe(end);
+  EXPECT_EQ(refusal, "Not one of the choices");
+  EXPECT_EQ(driver.Beeps(), 2U);
+  EXPECT_EQ(chosen, 0U) << "one past the empty list: none";
+}
+
 }  // namespace
 }  // namespace tabrino

@@ -73,14 +73,14 @@ class Bindings : public Form_Engine {
 
   void Bind_Real(std::uint8_t decimals, const char* mask = "", Real min = 0, Real max = 0,
                  std::uint16_t flags = Empty_Or_Blank) {
-    Bind_Real_Field(1, real, decimals, mask, min, max);
+    Bind_Real_Field(1, Real_Number, decimals, mask, min, max);
     Set_Field_Options(1, flags, No_Restriction, No_Restriction);
   }
 
-  std::uint16_t word = 0;
-  std::int32_t long_number = 0;
-  Real real = 0;
-  bool yes = false;
+  std::uint16_t Word = 0;
+  std::int32_t Long_Number = 0;
+  Real Real_Number = 0;
+  bool Yes = false;
 };
 
 // --- Types, default masks and what they show.
@@ -96,73 +96,73 @@ TEST_F(Bindings, EachBindingGivesItsTypeAndADefaultMaskForItsWidestText) {
   const Case cases[] = {
       {"word",
        [](Bindings& t) {
-         t.word = 65535;
-         Bind_Word_Field(1, t.word, "", 0, 0);
+         t.Word = 65535;
+         Bind_Word_Field(1, t.Word, "", 0, 0);
        },
        Word_Type, "#####", "65535"},
       {"lowest long",
        [](Bindings& t) {
-         t.long_number = -2147483647 - 1;
-         Bind_Long_Field(1, t.long_number, "", 0, 0);
+         t.Long_Number = -2147483647 - 1;
+         Bind_Long_Field(1, t.Long_Number, "", 0, 0);
        },
        Long_Type, "###########", "-2147483648"},
       {"highest long",
        [](Bindings& t) {
-         t.long_number = 2147483647;
-         Bind_Long_Field(1, t.long_number, "", 0, 0);
+         t.Long_Number = 2147483647;
+         Bind_Long_Field(1, t.Long_Number, "", 0, 0);
        },
        Long_Type, "###########", "2147483647 "},
       {"word with its own mask",
        [](Bindings& t) {
-         t.word = 7;
-         Bind_Word_Field(1, t.word, "##", 0, 0);
+         t.Word = 7;
+         Bind_Word_Field(1, t.Word, "##", 0, 0);
        },
        Word_Type, "##", "7 "},
       {"yes",
        [](Bindings& t) {
-         t.yes = true;
-         Bind_Yes_No_Field(1, t.yes, "");
+         t.Yes = true;
+         Bind_Yes_No_Field(1, t.Yes, "");
        },
        Yes_No_Type, "&", "Y"},
       {"real, no decimals",
        [](Bindings& t) {
-         t.real = -999999999999.0L;
+         t.Real_Number = -999999999999.0L;
          t.Bind_Real(0);
        },
        Real_Type, "#############", "-999999999999"},
       {"real, one decimal",
        [](Bindings& t) {
-         t.real = -99999999999.9L;
+         t.Real_Number = -99999999999.9L;
          t.Bind_Real(1);
        },
        Real_Type, "############.#", "-99999999999.9"},
       {"real, two decimals typed with their point",
        [](Bindings& t) {
-         t.real = -9999999999.99L;
+         t.Real_Number = -9999999999.99L;
          t.Bind_Real(2);
        },
        Real_Type, "##############", "-9999999999.99"},
       {"real, three decimals",
        [](Bindings& t) {
-         t.real = -999999999.999L;
+         t.Real_Number = -999999999.999L;
          t.Bind_Real(3);
        },
        Real_Type, "##########.###", "-999999999.999"},
       {"real, eleven decimals",
        [](Bindings& t) {
-         t.real = -9.99999999999L;
+         t.Real_Number = -9.99999999999L;
          t.Bind_Real(11);
        },
        Real_Type, "##.###########", "-9.99999999999"},
       {"real, more decimals than a real's text has",
        [](Bindings& t) {
-         t.real = 0.5L;
+         t.Real_Number = 0.5L;
          t.Bind_Real(15);
        },
        Real_Type, "##.###########", " 0.50000000000"},
       {"real with its own mask",
        [](Bindings& t) {
-         t.real = 2.5L;
+         t.Real_Number = 2.5L;
          t.Bind_Real(3, "#.###");
        },
        Real_Type, "#.###", "2.500"},
@@ -176,16 +176,16 @@ TEST_F(Bindings, EachBindingGivesItsTypeAndADefaultMaskForItsWidestText) {
     EXPECT_EQ(Field().Input_Positions, Count_Input_Positions(Field().Mask));
     EXPECT_EQ(Shown(), c.Shown);
   }
-  EXPECT_EQ(std::get<Real_Record>(Field().Type).Variable, &real);
+  EXPECT_EQ(std::get<Real_Record>(Field().Type).Variable, &Real_Number);
   EXPECT_EQ(Field().Decimals, 3);
 }
 
 TEST_F(Bindings, AYesNoFieldIsNeverMayBeEmptyAndHasNoRange) {
   Set_Default_Rules(May_Be_Empty_Flag);
-  Bind_Yes_No_Field(1, yes, "");
+  Bind_Yes_No_Field(1, Yes, "");
   EXPECT_FALSE(Field().May_Be_Empty);
   EXPECT_TRUE(std::holds_alternative<Yes_No_Record>(Field().Type));  // a record with no range
-  Bind_Word_Field(1, word, "", 0, 0);
+  Bind_Word_Field(1, Word, "", 0, 0);
   EXPECT_FALSE(Field().May_Be_Empty) << "the rules were applied once, at the first binding";
 }
 
@@ -199,7 +199,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
        {Word_Case{0, 0, 0, 65535}, Word_Case{0, 9999, 0, 9999}, Word_Case{100, 0, 100, 65535},
         Word_Case{10, 5, 10, 65535}, Word_Case{7, 7, 7, 7}, Word_Case{0, 65535, 0, 65535}}) {
     SCOPED_TRACE("word " + std::to_string(c.Min) + " to " + std::to_string(c.Max));
-    Bind_Word_Field(1, word, "", c.Min, c.Max);
+    Bind_Word_Field(1, Word, "", c.Min, c.Max);
     const Word_Range range = std::get<Word_Record>(Field().Type).Range;
     EXPECT_EQ(range.Word_Min, c.Expected_Min);
     EXPECT_EQ(range.Word_Max, c.Expected_Max);
@@ -213,7 +213,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
                       Long_Case{-5, 0, -5, Highest}, Long_Case{10, 5, 10, Highest},
                       Long_Case{-90000, -20000, -90000, -20000}, Long_Case{-3, -7, -3, Highest}}) {
     SCOPED_TRACE("long " + std::to_string(c.Min) + " to " + std::to_string(c.Max));
-    Bind_Long_Field(1, long_number, "", c.Min, c.Max);
+    Bind_Long_Field(1, Long_Number, "", c.Min, c.Max);
     const Long_Range range = std::get<Long_Record>(Field().Type).Range;
     EXPECT_EQ(range.Long_Min, c.Expected_Min);
     EXPECT_EQ(range.Long_Max, c.Expected_Max);
@@ -229,7 +229,7 @@ TEST_F(Bindings, RangesFromMinAndMaxWithBothZeroTheTypesWholeRange) {
         Real_Case{-2.5L, -1.25L, -2.5L, -1.25L}, Real_Case{0.5L, 0, 0.5L, Limits::max()}}) {
     SCOPED_TRACE("real " + std::to_string(static_cast<double>(c.Min)) + " to " +
                  std::to_string(static_cast<double>(c.Max)));
-    Bind_Real_Field(1, real, 2, "", c.Min, c.Max);
+    Bind_Real_Field(1, Real_Number, 2, "", c.Min, c.Max);
     const Real_Range range = std::get<Real_Record>(Field().Type).Range;
     EXPECT_EQ(range.Real_Min, c.Expected_Min);
     EXPECT_EQ(range.Real_Max, c.Expected_Max);
@@ -244,11 +244,11 @@ TEST_F(Bindings, TextsOutsideTheRangeGetTheRangeMessage) {
     std::uint8_t Status;
     std::string Message;  // empty: none
   };
-  auto word_1_to_100 = [](Bindings& t) { Bind_Word_Field(1, t.word, "", 1, 100); };
-  auto whole_word = [](Bindings& t) { Bind_Word_Field(1, t.word, "", 0, 0); };
-  auto long_thousand = [](Bindings& t) { Bind_Long_Field(1, t.long_number, "", -1000, 1000); };
-  auto whole_long = [](Bindings& t) { Bind_Long_Field(1, t.long_number, "", 0, 0); };
-  auto long_from_500 = [](Bindings& t) { Bind_Long_Field(1, t.long_number, "", 500, 0); };
+  auto word_1_to_100 = [](Bindings& t) { Bind_Word_Field(1, t.Word, "", 1, 100); };
+  auto whole_word = [](Bindings& t) { Bind_Word_Field(1, t.Word, "", 0, 0); };
+  auto long_thousand = [](Bindings& t) { Bind_Long_Field(1, t.Long_Number, "", -1000, 1000); };
+  auto whole_long = [](Bindings& t) { Bind_Long_Field(1, t.Long_Number, "", 0, 0); };
+  auto long_from_500 = [](Bindings& t) { Bind_Long_Field(1, t.Long_Number, "", 500, 0); };
   auto real_0_to_100 = [](Bindings& t) { t.Bind_Real(2, "", 0, 100); };
   auto real_halves = [](Bindings& t) { t.Bind_Real(2, "", 0.5L, 99.75L); };
   auto real_thousandths = [](Bindings& t) { t.Bind_Real(3, "", -1, 99.5L); };
@@ -295,7 +295,7 @@ TEST_F(Bindings, TextsOutsideTheRangeGetTheRangeMessage) {
 }
 
 TEST_F(Bindings, AYesNoFieldRefusesAnythingButACapitalWithTheBeepAlone) {
-  Bind_Yes_No_Field(1, yes, "");
+  Bind_Yes_No_Field(1, Yes, "");
   for (const char* text : {"y", "n", "", "x"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Validate(text), 1);
@@ -319,24 +319,24 @@ TEST_F(Bindings, WhileTheFormRunsARefusedValueLeavesTheVariableAlone) {
   const Case cases[] = {
       {"word",
        [](Bindings& t) {
-         t.word = 42;
-         Bind_Word_Field(1, t.word, "", 1, 100);
+         t.Word = 42;
+         Bind_Word_Field(1, t.Word, "", 1, 100);
        },
-       "0", "420", Range_Text("1", "100"), [](const Bindings& t) { return t.word == 42; }},
+       "0", "420", Range_Text("1", "100"), [](const Bindings& t) { return t.Word == 42; }},
       {"long",
        [](Bindings& t) {
-         t.long_number = -7;
-         Bind_Long_Field(1, t.long_number, "", -1000, 1000);
+         t.Long_Number = -7;
+         Bind_Long_Field(1, t.Long_Number, "", -1000, 1000);
        },
        "000", "-7000", Range_Text("-1000", "1000"),
-       [](const Bindings& t) { return t.long_number == -7; }},
+       [](const Bindings& t) { return t.Long_Number == -7; }},
       {"real from the right",
        [](Bindings& t) {
-         t.real = 1.5L;
-         Bind_Real_Field(1, t.real, 3, "", 0, 9.999L);
+         t.Real_Number = 1.5L;
+         Bind_Real_Field(1, t.Real_Number, 3, "", 0, 9.999L);
        },
        "0", "15000", Range_Text("0.000", "9.999"),
-       [](const Bindings& t) { return t.real == 1.5L; }},
+       [](const Bindings& t) { return t.Real_Number == 1.5L; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -367,27 +367,27 @@ TEST_F(Bindings, TheInitialTextsOfTheBindings) {
   auto word_of = [](std::uint16_t value, bool blank_zero) {
     return [=](Bindings& t) {
       Set_Default_Rules(blank_zero ? Blank_When_Zero_Flag : 0);
-      t.word = value;
-      Bind_Word_Field(1, t.word, "", 0, 0);
+      t.Word = value;
+      Bind_Word_Field(1, t.Word, "", 0, 0);
     };
   };
   auto long_of = [](std::int32_t value) {
     return [=](Bindings& t) {
-      t.long_number = value;
-      Bind_Long_Field(1, t.long_number, "", 0, 0);
+      t.Long_Number = value;
+      Bind_Long_Field(1, t.Long_Number, "", 0, 0);
     };
   };
   auto real_of = [](Real value, std::uint8_t decimals, bool blank_zero = true) {
     return [=](Bindings& t) {
       Set_Default_Rules(blank_zero ? Blank_When_Zero_Flag : 0);
-      t.real = value;
-      Bind_Real_Field(1, t.real, decimals, "", 0, 0);
+      t.Real_Number = value;
+      Bind_Real_Field(1, t.Real_Number, decimals, "", 0, 0);
     };
   };
   auto yes_no_of = [](bool value) {
     return [=](Bindings& t) {
-      t.yes = value;
-      Bind_Yes_No_Field(1, t.yes, "");
+      t.Yes = value;
+      Bind_Yes_No_Field(1, t.Yes, "");
     };
   };
   const Case cases[] = {
@@ -429,47 +429,48 @@ TEST_F(Bindings, TypedTextsStoreTheirValues) {
     std::function<bool(const Bindings&)> Stored;
   };
   auto word_field = [](Bindings& t) {
-    t.word = 1;
-    Bind_Word_Field(1, t.word, "", 0, 0);
+    t.Word = 1;
+    Bind_Word_Field(1, t.Word, "", 0, 0);
   };
   auto long_field = [](Bindings& t) {
-    t.long_number = 1;
-    Bind_Long_Field(1, t.long_number, "", 0, 0);
+    t.Long_Number = 1;
+    Bind_Long_Field(1, t.Long_Number, "", 0, 0);
   };
   auto real_field = [](std::uint8_t decimals) {
     return [=](Bindings& t) {
-      t.real = 1;
-      Bind_Real_Field(1, t.real, decimals, "", 0, 0);
+      t.Real_Number = 1;
+      Bind_Real_Field(1, t.Real_Number, decimals, "", 0, 0);
     };
   };
   auto yes_no_field = [](bool value) {
     return [=](Bindings& t) {
-      t.yes = value;
-      Bind_Yes_No_Field(1, t.yes, "");
+      t.Yes = value;
+      Bind_Yes_No_Field(1, t.Yes, "");
     };
   };
   const Case cases[] = {
-      {"widest word", word_field, "65535", [](const Bindings& t) { return t.word == 65535; }},
-      {"word zero", word_field, "0", [](const Bindings& t) { return t.word == 0; }},
+      {"widest word", word_field, "65535", [](const Bindings& t) { return t.Word == 65535; }},
+      {"word zero", word_field, "0", [](const Bindings& t) { return t.Word == 0; }},
       {"negative long", long_field, "-2147483647",
-       [](const Bindings& t) { return t.long_number == -2147483647; }},
+       [](const Bindings& t) { return t.Long_Number == -2147483647; }},
       {"highest long", long_field, "2147483647",
-       [](const Bindings& t) { return t.long_number == 2147483647; }},
+       [](const Bindings& t) { return t.Long_Number == 2147483647; }},
       {"real keeps two of three typed decimals", real_field(2), "12.345",
-       [](const Bindings& t) { return t.real == 12.34L; }},
+       [](const Bindings& t) { return t.Real_Number == 12.34L; }},
       {"real from its point", real_field(2), ".5",
-       [](const Bindings& t) { return t.real == 0.5L; }},
-      {"negative real", real_field(2), "-7.25", [](const Bindings& t) { return t.real == -7.25L; }},
+       [](const Bindings& t) { return t.Real_Number == 0.5L; }},
+      {"negative real", real_field(2), "-7.25",
+       [](const Bindings& t) { return t.Real_Number == -7.25L; }},
       {"real of three decimals stores two", real_field(3), "12345",
-       [](const Bindings& t) { return t.real == 12.34L; }},
+       [](const Bindings& t) { return t.Real_Number == 12.34L; }},
       {"real without decimals drops the point", real_field(0), "4.2",
-       [](const Bindings& t) { return t.real == 42; }},
-      {"yes from y", yes_no_field(false), "y", [](const Bindings& t) { return t.yes; }},
-      {"yes from Y", yes_no_field(false), "Y", [](const Bindings& t) { return t.yes; }},
-      {"no from n", yes_no_field(true), "n", [](const Bindings& t) { return !t.yes; }},
-      {"no from N", yes_no_field(true), "N", [](const Bindings& t) { return !t.yes; }},
+       [](const Bindings& t) { return t.Real_Number == 42; }},
+      {"yes from y", yes_no_field(false), "y", [](const Bindings& t) { return t.Yes; }},
+      {"yes from Y", yes_no_field(false), "Y", [](const Bindings& t) { return t.Yes; }},
+      {"no from n", yes_no_field(true), "n", [](const Bindings& t) { return !t.Yes; }},
+      {"no from N", yes_no_field(true), "N", [](const Bindings& t) { return !t.Yes; }},
       {"yes after a refused key", yes_no_field(false), "xy",
-       [](const Bindings& t) { return t.yes; }},
+       [](const Bindings& t) { return t.Yes; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name + " '" + c.Keys + "'");
@@ -484,27 +485,27 @@ TEST_F(Bindings, TypedTextsStoreTheirValues) {
 }
 
 TEST_F(Bindings, AnEmptiedFieldStoresZeroOrNo) {
-  word = 9;
-  long_number = -9;
-  real = 9.5L;
-  yes = true;
+  Word = 9;
+  Long_Number = -9;
+  Real_Number = 9.5L;
+  Yes = true;
   Dispose_fields();
   Create_Fields(4);
   for (Field_ID id = 1; id <= 4; ++id) {
     Add_Field(id, id, id, id, id, Field_X, static_cast<std::uint8_t>(Field_Y + id));
   }
-  Bind_Word_Field(1, word, "", 0, 0);
-  Bind_Long_Field(2, long_number, "", 0, 0);
-  Bind_Real_Field(3, real, 2, "", 0, 0);
-  Bind_Yes_No_Field(4, yes, "");
+  Bind_Word_Field(1, Word, "", 0, 0);
+  Bind_Long_Field(2, Long_Number, "", 0, 0);
+  Bind_Real_Field(3, Real_Number, 2, "", 0, 0);
+  Bind_Yes_No_Field(4, Yes, "");
   for (Field_ID id = 1; id <= 4; ++id) {
     Set_Field_Options(id, Empty_Or_Blank, No_Restriction, No_Restriction);
     Clear_Field(id);
   }
-  EXPECT_EQ(word, 0);
-  EXPECT_EQ(long_number, 0);
-  EXPECT_EQ(real, 0);
-  EXPECT_FALSE(yes);
+  EXPECT_EQ(Word, 0);
+  EXPECT_EQ(Long_Number, 0);
+  EXPECT_EQ(Real_Number, 0);
+  EXPECT_FALSE(Yes);
   machine.Clear_Sounds();
   Field_Of(4).Value_Text.Clear();
   EXPECT_EQ(Validate("", 'k'), 0) << "field 1 may be empty";
@@ -556,7 +557,7 @@ TEST_F(Bindings, ARealWithThreeDecimalsFillsFromTheRightAroundTheMasksPoint) {
             (std::vector<std::string>{point + "   ", point + "  1", point + " 12", point + "125",
                                       Blanks(9) + "1.250", Blanks(8) + "12.500"}));
   EXPECT_EQ(Field().Value_Text, "12500");
-  EXPECT_EQ(real, 12.5L);
+  EXPECT_EQ(Real_Number, 12.5L);
 }
 
 TEST_F(Bindings, WhichRealsFillFromTheRightAndWhichTakeATypedPoint) {
@@ -580,7 +581,7 @@ TEST_F(Bindings, WhichRealsFillFromTheRightAndWhichTakeATypedPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    real = c.Value;
+    Real_Number = c.Value;
     Bind_Real(c.Decimals, "", 0, 0, c.Flags);
     Show_All_Fields();
     EXPECT_EQ(Field().Right_To_Left, c.Right_To_Left);
@@ -615,13 +616,13 @@ TEST_F(Bindings, BindingWithoutFieldsOrOutsideTheTableEndsTheProgram) {
       const int code = Exit_Code([&] {
         switch (binding) {
           case 0:
-            return Bind_Word_Field(id, word, "", 0, 0);
+            return Bind_Word_Field(id, Word, "", 0, 0);
           case 1:
-            return Bind_Long_Field(id, long_number, "", 0, 0);
+            return Bind_Long_Field(id, Long_Number, "", 0, 0);
           case 2:
-            return Bind_Real_Field(id, real, 2, "", 0, 0);
+            return Bind_Real_Field(id, Real_Number, 2, "", 0, 0);
           default:
-            return Bind_Yes_No_Field(id, yes, "");
+            return Bind_Yes_No_Field(id, Yes, "");
         }
       });
       EXPECT_EQ(code, 10);

@@ -19,9 +19,15 @@ TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
   struct Case {
     std::int16_t Min, Max, Expected_Min, Expected_Max;
   };
-  const Case int_cases[] = {{0, 0, -32768, 32767},       {0, 9999, 0, 9999}, {-5, 0, -5, 32767},
-                            {10, 5, 10, 32767},          {-9, -2, -9, -2},   {-3, -7, -3, 32767},
-                            {32767, 32767, 32767, 32767}};
+  const Case int_cases[] = {
+      {.Min = 0, .Max = 0, .Expected_Min = -32768, .Expected_Max = 32767},
+      {.Min = 0, .Max = 9999, .Expected_Min = 0, .Expected_Max = 9999},
+      {.Min = -5, .Max = 0, .Expected_Min = -5, .Expected_Max = 32767},
+      {.Min = 10, .Max = 5, .Expected_Min = 10, .Expected_Max = 32767},
+      {.Min = -9, .Max = -2, .Expected_Min = -9, .Expected_Max = -2},
+      {.Min = -3, .Max = -7, .Expected_Min = -3, .Expected_Max = 32767},
+      {.Min = 32767, .Max = 32767, .Expected_Min = 32767, .Expected_Max = 32767},
+  };
   Create_Fields(1);
   std::int16_t variable = 0;
   for (const Case& c : int_cases) {
@@ -34,8 +40,13 @@ TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
     std::uint8_t Min, Max, Expected_Min, Expected_Max;
   };
   std::uint8_t byte = 0;
-  for (Byte_Case c : {Byte_Case{0, 0, 0, 255}, Byte_Case{10, 5, 10, 255}, Byte_Case{0, 50, 0, 50},
-                      Byte_Case{7, 7, 7, 7}, Byte_Case{3, 0, 3, 255}}) {
+  for (Byte_Case c : {
+           Byte_Case{.Min = 0, .Max = 0, .Expected_Min = 0, .Expected_Max = 255},
+           Byte_Case{.Min = 10, .Max = 5, .Expected_Min = 10, .Expected_Max = 255},
+           Byte_Case{.Min = 0, .Max = 50, .Expected_Min = 0, .Expected_Max = 50},
+           Byte_Case{.Min = 7, .Max = 7, .Expected_Min = 7, .Expected_Max = 7},
+           Byte_Case{.Min = 3, .Max = 0, .Expected_Min = 3, .Expected_Max = 255},
+       }) {
     Bind_Byte_Field(1, byte, "##", c.Min, c.Max);
     const Byte_Range range = std::get<Byte_Record>(Field_Of(1).Type).Range;
     EXPECT_EQ(range.Byte_Min, c.Expected_Min);
@@ -46,21 +57,30 @@ TEST_F(Field_Definition, IntegerAndByteRangesFromMinAndMax) {
 TEST_F(Field_Definition, DateRangeFormatAndDefaultMasks) {
   struct Case {
     Date_Format Format;
-    Day_Number Min, Max, Expected_Max;
-    std::string Mask, Expected_Mask;
+    Day_Number Min = 0, Max = 0, Expected_Max = 65535;  // no range
+    std::string Mask = "", Expected_Mask;               // no mask: the format's default
     std::uint8_t Positions;
   };
   const Case cases[] = {
-      {1, 0, 0, 65535, "", "##/##/##", 6},
-      {5, 0, 0, 65535, "", "##/##/##", 6},
-      {2, 0, 0, 65535, "", "##/##/####", 8},
-      {6, 0, 0, 65535, "", "##/##/####", 8},
-      {3, 0, 0, 65535, "", "##/##", 4},
-      {4, 0, 0, 65535, "", "##/####", 6},
-      {1, 100, 50, 65535, "##-##-##", "##-##-##", 6},
-      {1, 10, 3000, 3000, "", "##/##/##", 6},
-      // A format without a default mask keeps the mask the field had.
-      {7, 0, 0, 65535, "", "##/##/##", 6},
+      {.Format = 1, .Expected_Mask = "##/##/##", .Positions = 6},
+      {.Format = 5, .Expected_Mask = "##/##/##", .Positions = 6},
+      {.Format = 2, .Expected_Mask = "##/##/####", .Positions = 8},
+      {.Format = 6, .Expected_Mask = "##/##/####", .Positions = 8},
+      {.Format = 3, .Expected_Mask = "##/##", .Positions = 4},
+      {.Format = 4, .Expected_Mask = "##/####", .Positions = 6},
+      {.Format = 1,
+       .Min = 100,
+       .Max = 50,
+       .Mask = "##-##-##",
+       .Expected_Mask = "##-##-##",
+       .Positions = 6},
+      {.Format = 1,
+       .Min = 10,
+       .Max = 3000,
+       .Expected_Max = 3000,
+       .Expected_Mask = "##/##/##",
+       .Positions = 6},  // A format without a default mask keeps the mask the field had.
+      {.Format = 7, .Expected_Mask = "##/##/##", .Positions = 6},
   };
   Create_Fields(1);
   Day_Number day = 0;
@@ -120,48 +140,55 @@ TEST_F(Field_Definition, InitialTextsOfTheBindings) {
   Create_Fields(1);
   Set_Default_Rules(0);  // zeros show
   const Case cases[] = {
-      {"date 0",
-       [] {
-         date = 0;
-         Bind_Date_Field(1, date, 1, "", 0, 0);
-       },
-       ""},
-      {"date format 1",
-       [] {
-         date = Date_Text_To_Day("12/25/91", 1);
-         Bind_Date_Field(1, date, 1, "", 0, 0);
-       },
-       "122591"},
-      {"date format 6",
-       [] {
-         date = Date_Text_To_Day("12/25/91", 1);
-         Bind_Date_Field(1, date, 6, "", 0, 0);
-       },
-       "25121991"},
-      {"integer",
-       [] {
-         number = -42;
-         Bind_Int_Field(1, number, "", 0, 0);
-       },
-       "-42"},
-      {"integer 0",
-       [] {
-         number = 0;
-         Bind_Int_Field(1, number, "", 0, 0);
-       },
-       "0"},
-      {"byte",
-       [] {
-         byte = 200;
-         Bind_Byte_Field(1, byte, "", 0, 0);
-       },
-       "200"},
-      {"text",
-       [] {
-         line = "Hello, world";
-         Bind_Text_Field(1, line, "*****");
-       },
-       "Hello, world"},
+      {.Name = "date 0",
+       .Bind =
+           [] {
+             date = 0;
+             Bind_Date_Field(1, date, 1, "", 0, 0);
+           },
+       .Expected = ""},
+      {.Name = "date format 1",
+       .Bind =
+           [] {
+             date = Date_Text_To_Day("12/25/91", 1);
+             Bind_Date_Field(1, date, 1, "", 0, 0);
+           },
+       .Expected = "122591"},
+      {.Name = "date format 6",
+       .Bind =
+           [] {
+             date = Date_Text_To_Day("12/25/91", 1);
+             Bind_Date_Field(1, date, 6, "", 0, 0);
+           },
+       .Expected = "25121991"},
+      {.Name = "integer",
+       .Bind =
+           [] {
+             number = -42;
+             Bind_Int_Field(1, number, "", 0, 0);
+           },
+       .Expected = "-42"},
+      {.Name = "integer 0",
+       .Bind =
+           [] {
+             number = 0;
+             Bind_Int_Field(1, number, "", 0, 0);
+           },
+       .Expected = "0"},
+      {.Name = "byte",
+       .Bind =
+           [] {
+             byte = 200;
+             Bind_Byte_Field(1, byte, "", 0, 0);
+           },
+       .Expected = "200"},
+      {.Name = "text",
+       .Bind =
+           [] {
+             line = "Hello, world";
+             Bind_Text_Field(1, line, "*****");
+           },
+       .Expected = "Hello, world"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -262,12 +289,36 @@ TEST_F(Field_Definition, FieldOptionsOfRealFieldsFollowTheirDecimals) {
   };
   const Character_Set minus = Make_Character_Set("-");
   const Case cases[] = {
-      {2, 0, No_Restriction, false, No_Restriction},
-      {2, 4, minus, true, minus},
-      {0, 0, No_Restriction, false, Decimal_Point_Set},
-      {0, 4, No_Restriction, true, Decimal_Point_Set},
-      {3, 0, No_Restriction, true, Decimal_Point_Set},
-      {1, 0, minus, true, minus},
+      {.Decimals = 2,
+       .Flags = 0,
+       .Refused = No_Restriction,
+       .Right_To_Left = false,
+       .Expected_Refused = No_Restriction},
+      {.Decimals = 2,
+       .Flags = 4,
+       .Refused = minus,
+       .Right_To_Left = true,
+       .Expected_Refused = minus},
+      {.Decimals = 0,
+       .Flags = 0,
+       .Refused = No_Restriction,
+       .Right_To_Left = false,
+       .Expected_Refused = Decimal_Point_Set},
+      {.Decimals = 0,
+       .Flags = 4,
+       .Refused = No_Restriction,
+       .Right_To_Left = true,
+       .Expected_Refused = Decimal_Point_Set},
+      {.Decimals = 3,
+       .Flags = 0,
+       .Refused = No_Restriction,
+       .Right_To_Left = true,
+       .Expected_Refused = Decimal_Point_Set},
+      {.Decimals = 1,
+       .Flags = 0,
+       .Refused = minus,
+       .Right_To_Left = true,
+       .Expected_Refused = minus},
   };
   Create_Fields(1);
   Field_Record& field = Field_Of(1);

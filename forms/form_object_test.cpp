@@ -163,14 +163,14 @@ TEST(Form_Object, RunResultTellsEachWayOfEnding) {
     std::vector<std::string> Keys;
     Run_Result Expected;
   };
-  const Form_Key::Kind Key = Form_Key::Kind::Key;
+  const Form_Key::Kind key_kind = Form_Key::Kind::Key;
   const std::vector<Case> cases = {
-      {"finish key", {"F10"}, {Run_End::Finish_Key, {Key, keys::F10}, 1}},
-      {"Esc", {"Esc"}, {Run_End::Esc, {Key, keys::Esc}, 1}},
-      {"Esc in the second field", {"Tab", "Esc"}, {Run_End::Esc, {Key, keys::Esc}, 2}},
-      {"a link of 0", {"Tab", "Enter"}, {Run_End::Zero_Link, {Key, keys::Enter}, 2}},
-      {"a key hook's 99", {"F3"}, {Run_End::Hook, {Key, F3}, 1}},
-      {"another finish key", {"F10", "F2"}, {Run_End::Finish_Key, {Key, F2}, 1}},
+      {"finish key", {"F10"}, {Run_End::Finish_Key, {key_kind, keys::F10}, 1}},
+      {"Esc", {"Esc"}, {Run_End::Esc, {key_kind, keys::Esc}, 1}},
+      {"Esc in the second field", {"Tab", "Esc"}, {Run_End::Esc, {key_kind, keys::Esc}, 2}},
+      {"a link of 0", {"Tab", "Enter"}, {Run_End::Zero_Link, {key_kind, keys::Enter}, 2}},
+      {"a key hook's 99", {"F3"}, {Run_End::Hook, {key_kind, F3}, 1}},
+      {"another finish key", {"F10", "F2"}, {Run_End::Finish_Key, {key_kind, F2}, 1}},
   };
   for (const Case& c : cases) {
     Test_Driver driver;

@@ -135,8 +135,13 @@ TEST_F(Form_Tables, AHeapTooSmallForARecordNamesBothNumbers) {
     std::uint32_t Free;
     std::size_t Needed;
   };
-  for (Case c : {Case{false, 100, sizeof(Form_Table)}, Case{true, 100, sizeof(Field_Record)},
-                 Case{true, sizeof(Field_Record) - 1, sizeof(Field_Record)}}) {
+  for (Case c : {
+           Case{.Table_First = false, .Free = 100, .Needed = sizeof(Form_Table)},
+           Case{.Table_First = true, .Free = 100, .Needed = sizeof(Field_Record)},
+           Case{.Table_First = true,
+           .Free = sizeof(Field_Record) - 1,
+           .Needed = sizeof(Field_Record)},
+       }) {
     Restart();
     if (c.Table_First) Create_Tables(1);
     machine.Set_Largest_Free_Block(c.Free);
@@ -176,16 +181,20 @@ TEST_F(Form_Tables, MessagesThatNoOperationRaisesStillHaveTheirText) {
     std::string Text;
   };
   const Case cases[] = {
-      {5, 7, "Error 5 : cannot change fields, invalid target field ID: 7"},
-      {7, 0, "Error 7 : Cannot Add_message before calling Add_Field"},
-      {8, 3, "Error 8 : Cannot Add_Message, invalid Field ID: 3"},
-      {9, 12, "Error 9 : Invalid X or Y coordinate defined in Add_Message ID: 12"},
-      {12, 0, "Error 12 : Use Create_Tables before Activate_Table"},
-      {4, 2.6L, "Error 4 : Field ID: 3 out of range"},  // no decimals, rounded
-      {0, 0, "Aborting"},
-      {15, 1, "Aborting"},  // the first code past the table's own
-      {16, 1, "Aborting"},
-      {99, 5, "Aborting"},
+      {.Code = 5, .Value = 7, .Text = "Error 5 : cannot change fields, invalid target field ID: 7"},
+      {.Code = 7, .Value = 0, .Text = "Error 7 : Cannot Add_message before calling Add_Field"},
+      {.Code = 8, .Value = 3, .Text = "Error 8 : Cannot Add_Message, invalid Field ID: 3"},
+      {.Code = 9,
+       .Value = 12,
+       .Text = "Error 9 : Invalid X or Y coordinate defined in Add_Message ID: 12"},
+      {.Code = 12, .Value = 0, .Text = "Error 12 : Use Create_Tables before Activate_Table"},
+      {.Code = 4,
+       .Value = 2.6L,
+       .Text = "Error 4 : Field ID: 3 out of range"},  // no decimals, rounded
+      {.Code = 0, .Value = 0, .Text = "Aborting"},
+      {.Code = 15, .Value = 1, .Text = "Aborting"},  // the first code past the table's own
+      {.Code = 16, .Value = 1, .Text = "Aborting"},
+      {.Code = 99, .Value = 5, .Text = "Aborting"},
   };
   for (const Case& c : cases) EXPECT_EQ(Form_Error_Text(c.Value, c.Code).Str(), c.Text);
 }

@@ -71,4 +71,14 @@ TEST(Cp437_Text, ConvertsFromAndToUtf8) {
   }
 }
 
+// Digits are the ten ASCII ones only: not the superscript two (FDh), the fractions (ABh, ACh)
+// or any byte from 80h up, which is negative as a char.
+TEST(Is_Digit, OnlyTheTenDigitsOfAscii) {
+  constexpr std::string_view Digits = "0123456789";
+  for (int code = 0; code < 256; ++code) {
+    const char ch = static_cast<char>(code);
+    EXPECT_EQ(pc::Is_Digit(ch), Digits.find(ch) != std::string_view::npos) << "code " << code;
+  }
+}
+
 }  // namespace

@@ -89,6 +89,13 @@ Key Letter_Key(char final_byte) {
   }
 }
 
+// rxvt sends the arrows with Shift as CSI a to d and with Ctrl as SS3 a to d.
+std::optional<Key> Rxvt_Arrow(char final_byte) {
+  static constexpr Key Rxvt_Arrows[] = {Up, Down, Right, Left};
+  if (final_byte < 'a' || final_byte > 'd') return std::nullopt;
+  return Rxvt_Arrows[final_byte - 'a'];
+}
+
 // The key of CSI n ~ (VT220, xterm, the Linux console and rxvt agree on these).
 Key Tilde_Key(unsigned number) {
   switch (number) {
@@ -153,7 +160,7 @@ bool Parse_Fields(std::string_view text, Fields& fields) {
     if (ch == ';') {
       if (fields.Count == Max_Fields) return false;
       ++fields.Count;
-    } else if (ch >= '0' && ch <= '9') {
+    } else if (Is_Digit(ch)) {
       unsigned& value = fields.Value[fields.Count - 1];
       value = value > 100000 ? value : value * 10 + static_cast<unsigned>(ch - '0');
     } else {
@@ -244,8 +251,7 @@ bool Starts_String(char second) {
 // rxvt's Shift with a key, CSI n $: one number and the dollar, which is an intermediate byte
 // anywhere else.
 bool Rxvt_Shifted(std::string_view body) {
-  return !body.empty() &&
-         std::all_of(body.begin(), body.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !body.empty() && std::all_of(body.begin(), body.end(), Is_Digit);
 }
 
 }  // namespace
@@ -582,9 +588,7 @@ Key_Decoder::Step Key_Decoder::Decode_Ss3(std::string_view in, std::size_t start
       return {at + 1, Char_Event(static_cast<std::uint8_t>(Keypad[ch - 'j']))};
     if (ch == 'M') return {at + 1, Char_Event('\r')};
     if (ch == 'X') return {at + 1, Char_Event('=')};
-    // rxvt's Ctrl with the arrows: SS3 a to d.
-    static constexpr Key Rxvt_Arrows[] = {Up, Down, Right, Left};
-    if (ch >= 'a' && ch <= 'd') return {at + 1, Key_Event(Rxvt_Arrows[ch - 'a'], Ctrl_Bit)};
+    if (auto arrow = Rxvt_Arrow(ch)) return {at + 1, Key_Event(*arrow, Ctrl_Bit)};
     return {at + 1, Key_Event(Letter_Key(ch), modifiers)};
   }
   return final ? Step{size, std::nullopt} : Step{0, std::nullopt, Skip::None, true};
@@ -631,11 +635,7 @@ std::optional<Terminal_Event> Key_Decoder::Interpret_Csi(std::string_view body, 
     return Key_Event(Tilde_Key(fields[0]), modifiers);
   }
   if (final_byte == 'Z') return Key_Event(Shift_Tab, 0);
-  // rxvt's Shift with the arrows: CSI a to d.
-  static constexpr Key Rxvt_Arrows[] = {Up, Down, Right, Left};
-  if (final_byte >= 'a' && final_byte <= 'd') {
-    return Key_Event(Rxvt_Arrows[final_byte - 'a'], modifiers | Shift_Bit);
-  }
+  if (auto arrow = Rxvt_Arrow(final_byte)) return Key_Event(*arrow, modifiers | Shift_Bit);
   return Key_Event(Letter_Key(final_byte), modifiers | Modifier_Bits(fields[1]));
 }
 

@@ -39,18 +39,18 @@ class Printer_Device_On_Disk : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "tabrino-printer-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(folder); }
 
-  fs::path Lpt1() const { return folder_ / "LPT1"; }
+  fs::path Lpt1() const { return folder / "LPT1"; }
 
-  fs::path folder_;
+  fs::path folder;
 };
 
 TEST_F(Printer_Device_On_Disk, TwoRunsAppendToLpt1InTheWorkingFolder) {
   const fs::path previous = fs::current_path();
-  fs::current_path(folder_);
+  fs::current_path(folder);
   const mode_t previous_mask = ::umask(022);
   for (const char* line : {"FIRST RUN\r\n", "SECOND RUN\r\n"}) {
     pc::Printer_Device device;  // "LPT1", as the program opens it
@@ -96,8 +96,8 @@ TEST_F(Printer_Device_On_Disk, FailuresGiveTheirDosNumbersOpenAtTheFirstLine) {
 }
 
 TEST_F(Printer_Device_On_Disk, PathThroughAFileIsNotFound) {
-  std::ofstream(folder_ / "plain").put('x');
-  pc::Printer_Device device((folder_ / "plain" / "LPT1").string());
+  std::ofstream(folder / "plain").put('x');
+  pc::Printer_Device device((folder / "plain" / "LPT1").string());
   EXPECT_EQ(device.Open(), 3);
 }
 
@@ -209,16 +209,16 @@ class Stalled_Fifo : public Printer_Device_On_Disk {
   void SetUp() override {
     Printer_Device_On_Disk::SetUp();
     ASSERT_EQ(::mkfifo(Lpt1().c_str(), 0666), 0);
-    reader_ = ::open(Lpt1().c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader_, 0);
+    reader = ::open(Lpt1().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
   }
   void TearDown() override {
-    ::close(reader_);
+    ::close(reader);
     Printer_Device_On_Disk::TearDown();
   }
 
   const std::string More_Than_A_Pipe_Holds = std::string(1 << 20, 'X');
-  int reader_ = -1;
+  int reader = -1;
 };
 
 TEST_F(Stalled_Fifo, NoProgressForTheTimeOutIsNotReady) {
@@ -259,7 +259,7 @@ TEST_F(Stalled_Fifo, WaiterIsAskedWithinTheTimeOutAndCanGiveTheWriteUp) {
       }
     }
     char drain[65536];
-    while (::read(reader_, drain, sizeof drain) > 0) {
+    while (::read(reader, drain, sizeof drain) > 0) {
     }
   }
 }

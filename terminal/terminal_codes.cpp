@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <tabrino/cp437.h>
+
 #include "terminal_terminfo.h"
 
 namespace tabrino {
@@ -19,7 +21,7 @@ namespace {
 bool Is_Sgr(const std::string& code) {
   if (code.size() < 3 || code.compare(0, 2, "\x1b[") != 0 || code.back() != 'm') return false;
   return std::all_of(code.begin() + 2, code.end() - 1,
-                     [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';'; });
+                     [](char ch) { return Is_Digit(ch) || ch == ';'; });
 }
 
 std::string Without(std::string code, const std::string& part) {

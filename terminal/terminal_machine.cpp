@@ -32,9 +32,6 @@ namespace restore = terminal_restore;
 int Input_Fd() {
   return Terminal_Input_Fd();
 }
-int Output_Fd() {
-  return Terminal_Output_Fd();
-}
 // How long a key-available test asked again at once waits for input before it answers no:
 // short enough for a prompt answer, long enough that a loop of such tests (a key wait with an
 // idle procedure to call) sleeps nearly all the time. The first test after a key or a sleep

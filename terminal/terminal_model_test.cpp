@@ -216,17 +216,17 @@ class Terminal_Model_Test : public ::testing::TestWithParam<Terminal_Type> {
 const std::uint8_t Characters[] = {0x20, 0x20, 0x20, 0x00, 'A', 'z', '7', 0xB0, 0xB0, 0xDB, 0xC4};
 
 struct Screen_Maker {
-  std::mt19937 random;
-  std::vector<std::uint8_t> attributes;
+  std::mt19937 Random;
+  std::vector<std::uint8_t> Attributes;
 
-  explicit Screen_Maker(unsigned seed) : random(seed) {
+  explicit Screen_Maker(unsigned seed) : Random(seed) {
     // A few attributes, as a real screen has, and now and then any other.
-    attributes = {0x07, 0x0F, 0x1F, 0x1A, 0x10, 0x70, 0x4F, 0x00, 0x01, 0x87};
+    Attributes = {0x07, 0x0F, 0x1F, 0x1A, 0x10, 0x70, 0x4F, 0x00, 0x01, 0x87};
   }
-  int Below(int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); }
+  int Below(int limit) { return static_cast<int>(Random() % static_cast<unsigned>(limit)); }
   std::uint8_t Attribute() {
     if (Below(8) == 0) return static_cast<std::uint8_t>(Below(256));
-    return attributes[Below(static_cast<int>(attributes.size()))];
+    return Attributes[Below(static_cast<int>(Attributes.size()))];
   }
   std::uint8_t Character() {
     if (Below(10) == 0) return static_cast<std::uint8_t>(Below(256));

@@ -23,10 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace restore = terminal_restore;
 
-int Output_Fd() {
-  return Terminal_Output_Fd();
-}
-
 // Once a Ctrl-Break has come, how long writes may wait for a terminal that reads nothing
 // before what it has not taken is thrown away: short, as the program must end at once.
 constexpr auto Stalled_Write_Wait = 80ms;

@@ -25,6 +25,8 @@
 
 #include <tabrino/terminal_machine.h>
 
+#include "terminal/terminal_test_time.h"
+
 using namespace tabrino;
 
 namespace {
@@ -318,10 +320,11 @@ TEST_F(Terminal_On_Pty, InterruptBetweenTheZeroAndTheScanCodeWaitsForTheScanCode
 // reads the keyboard: a Ctrl-Break ends it at once with 255, however long the output stays
 // stopped, and the terminal is left blocking as it was.
 TEST_F(Terminal_On_Pty, CtrlBreakWhileOutputIsStoppedEndsAtOnce) {
-  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+  const int scale = terminal_test::Time_Scale();
+  const Pty_Run run = Run("xterm-256color", [scale](pc::Machine& machine) {
     tcflow(STDOUT_FILENO, TCOOFF);
     Put(machine, "WAITING FOR THE TERMINAL");
-    Act_And_Time_The_End([](pid_t) { Type("x\x03"); }, 100, 3000);
+    Act_And_Time_The_End([](pid_t) { Type("x\x03"); }, 100, 3000 * scale);
     machine.Key_Available();
     machine.Read_Key();
     _exit(1);
@@ -330,7 +333,7 @@ TEST_F(Terminal_On_Pty, CtrlBreakWhileOutputIsStoppedEndsAtOnce) {
   const int ended = Ended_After(run);
   ASSERT_GE(ended, 0) << run.Output;
   // At most 0.2 s by design; the room above it is for a loaded machine.
-  EXPECT_LT(ended, 600) << "ms from the Ctrl-Break to the end";
+  EXPECT_LT(ended, 600 * scale) << "ms from the Ctrl-Break to the end";
   EXPECT_TRUE(Contains(run.Output, "<blocking>"));
 }
 
@@ -338,10 +341,11 @@ TEST_F(Terminal_On_Pty, CtrlBreakWhileOutputIsStoppedEndsAtOnce) {
 // blocking too: the program's own waits do not block, but whoever reads the terminal next
 // expects it to.
 TEST_F(Terminal_On_Pty, SignalWhileOutputIsStoppedLeavesTheTerminalBlocking) {
-  const Pty_Run run = Run("xterm-256color", [](pc::Machine& machine) {
+  const int scale = terminal_test::Time_Scale();
+  const Pty_Run run = Run("xterm-256color", [scale](pc::Machine& machine) {
     tcflow(STDOUT_FILENO, TCOOFF);
     Put(machine, "WAITING FOR THE TERMINAL");
-    Act_And_Time_The_End([](pid_t program) { kill(program, SIGTERM); }, 100, 3000);
+    Act_And_Time_The_End([](pid_t program) { kill(program, SIGTERM); }, 100, 3000 * scale);
     machine.Key_Available();
     _exit(1);
   });

@@ -11,6 +11,21 @@ inline namespace pc {
 namespace {
 constexpr std::uint8_t Blank = 0x20;
 
+// What codes cost, in bytes, where a choice is made before they are written: the lengths of
+// xterm's codes on an 80 x 25 screen.
+// A move, CSI row ; column H: 6 to 8 bytes ("\033[12;40H"), 7 as a rule.
+constexpr int Move_Bytes = 7;
+// The most a row's changed blanks cost when drawn on their own: a move and an erase to the end
+// of the row (CSI K, 3 bytes).
+constexpr int Most_Row_Blanks_Bytes = Move_Bytes + 3;
+// What an erase below needs besides its code: a move to where it starts and the attribute of
+// the blanks it makes, up to 8 bytes each.
+constexpr int Erase_Below_Setup_Bytes = 8 + 8;
+// An attribute change, CSI, one parameter and m: 5 bytes ("\033[37m").
+constexpr int Attribute_Change_Bytes = 5;
+// A switch of the character set, ESC ( 0 or ESC ( B: 3 bytes.
+constexpr int Character_Set_Switch_Bytes = 3;
+
 // Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
 // all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
 // repeats only these too.
@@ -195,12 +210,12 @@ bool Screen_Renderer::Erase_Below_Pays(int line, int column) const {
       if (Same(targets_[i], blank)) {
         changed_blanks += changed ? 1 : 0;
       } else if (!changed) {
-        extra += (i % Columns > 0 && Same(targets_[i - 1], blank)) ? 8 : 1;
+        extra += (i % Columns > 0 && Same(targets_[i - 1], blank)) ? Move_Bytes + 1 : 1;
       }
     }
-    saved += std::min(changed_blanks, 10);
+    saved += std::min(changed_blanks, Most_Row_Blanks_Bytes);
   }
-  return static_cast<int>(codes_.Erase_Below.size()) + 16 + extra < saved;
+  return static_cast<int>(codes_.Erase_Below.size()) + Erase_Below_Setup_Bytes + extra < saved;
 }
 
 // The start of the blanks at the end of a line that an erase to the end of the row can draw;
@@ -322,10 +337,10 @@ bool Screen_Renderer::Draws_Best_By_Look(std::string& out, int line, int first, 
     std::size_t penalty = 0;
     if (cursor_row_ != after_in_order.Row || cursor_column_ != after_in_order.Column ||
         pending_wrap_ != after_in_order.Pending) {
-      penalty += 7;
+      penalty += Move_Bytes;
     }
-    if (attribute_ != after_in_order.Attribute) penalty += 5;
-    if (character_set_ != after_in_order.Character_Set) penalty += 3;
+    if (attribute_ != after_in_order.Attribute) penalty += Attribute_Change_Bytes;
+    if (character_set_ != after_in_order.Character_Set) penalty += Character_Set_Switch_Bytes;
     if (by_look.size() + penalty < best_cost) {
       best_cost = by_look.size() + penalty;
       best = std::move(by_look);

@@ -2,8 +2,8 @@
 
 // Every terminal mode the program changes, with the way back, kept so that any exit restores
 // the terminal exactly: a normal exit, a run-time error, and signals from outside or from a
-// crash. Each undo is registered the moment its mode is changed; undos run newest first.
-// The modes are stored as plain bytes so that a signal handler can replay them safely: a stop
+// crash. Each undo is registered the moment its mode is changed; undos run newest first. The
+// modes are stored as plain bytes so that a signal handler can replay them safely: a stop
 // (SIGTSTP) undoes them all and a continue sets them again.
 
 #include <termios.h>

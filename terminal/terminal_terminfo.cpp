@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <tabrino/cp437.h>
+
 #include "terminal_fds.h"
 
 namespace tabrino {
@@ -18,10 +20,6 @@ namespace {
 // tigetstr answers (char*)-1 for a name that is not a string capability.
 bool Is_Present(const char* value) {
   return value != nullptr && value != reinterpret_cast<char*>(-1);
-}
-
-bool Is_Digit(char ch) {
-  return ch >= '0' && ch <= '9';
 }
 
 // The length of the delay "$<" digits ["." digits] {"*" | "/"} ">" at the start of `code`; 0

@@ -266,9 +266,9 @@ class Wrap_Model_Test : public ::testing::TestWithParam<Wrap_Case> {
 // Runs and single cells, often on the last row and in the last column, in a few attributes
 // that no terminal here shows as blanks.
 struct Bottom_Changes {
-  std::mt19937 random;
-  explicit Bottom_Changes(unsigned seed) : random(seed) {}
-  int Below(int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); }
+  std::mt19937 Random;
+  explicit Bottom_Changes(unsigned seed) : Random(seed) {}
+  int Below(int limit) { return static_cast<int>(Random() % static_cast<unsigned>(limit)); }
   void Change(pc::Text_Memory& memory) {
     const std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x0F};
     const std::uint8_t characters[] = {' ', 'A', 'x', 0xC4, 0xDB, 0xB0, 0x84, 0x00};

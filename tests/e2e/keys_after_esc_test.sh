@@ -9,9 +9,14 @@ start_program tmux-256color
 wait_for_text "$Key_Box"
 send_keys Escape
 wait_for_text "$Code_Help"
-for key in O F F I C E; do
-  send_bytes "$key"
+# Only the first read after the Esc may be the rest of a key it began, so the O goes alone and
+# is read before the rest follows: on a loaded machine "OF" in one read would be the rest of
+# End, however far apart the keys were typed.
+send_bytes O
+wait_for_idle "$(program_pid)"
+for key in F F I C E; do
   sleep 0.05
+  send_bytes "$key"
 done
 wait_for_idle "$(program_pid)"
 screen_shows OFFICE || fail "the word typed after the Esc did not arrive whole"

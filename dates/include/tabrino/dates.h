@@ -67,6 +67,9 @@ inline bool Date_Text_Is_Valid(const Text& text, Date_Layout layout) {
 inline Text Date_Format_Name(Date_Layout layout) {
   return Date_Format_Name(Date_Format_Of(layout));
 }
+// The mask of a date field in a layout: "#" for each digit of its text, the slashes as they
+// stand ("##/##/##" for MM/DD/YY); the empty text for a value that is no layout.
+Text Date_Mask(Date_Layout layout);
 
 // A day of the Gregorian calendar: year, month 1 to 12, day of the month from 1.
 struct Calendar_Date {

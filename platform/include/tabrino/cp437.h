@@ -18,6 +18,10 @@ inline namespace pc {
 char32_t Cp437_To_Unicode(std::uint8_t ch);
 // The code page 437 byte of a Unicode character, if code page 437 has it.
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch);
+// A digit, "0" to "9": the same bytes in code page 437 as in ASCII.
+constexpr bool Is_Digit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 // Appends the UTF-8 bytes of a Unicode character to out.
 void Append_Utf8(std::string& out, char32_t ch);
 // Reads the UTF-8 character at `at` into `point` and steps past it; where the bytes there are

@@ -8,10 +8,14 @@
 
 namespace tabrino {
 
+// The format of the label form's date and of the date on each label.
+inline constexpr Date_Format Label_Date_Format = Date_Format_Of(Date_Layout::Mm_Dd_Yy);
+
 // The application's one record of state, for the whole run: the values the label form binds,
 // the help colours chosen for the display kind, and whether the user asked to leave. The
 // display kind itself stays with the console (Is_Colour_Display); the printer channel's state
-// stays with printing.
+// stays with printing. Its initial values are the defaults Init_Labels gives, but for the date
+// (today's) and the help colours on a monochrome display.
 struct Label_Settings_Record {
   std::uint8_t Help_Fg = 11;
   std::uint8_t Help_Bg = 1;
