@@ -36,7 +36,7 @@ TEST(Shell_Output, EveryValueComesBackFromEvalAsItself) {
   }
 }
 
-const char* Order_Form = R"(title = "Order"
+constexpr const char* Order_Form = R"(title = "Order"
 [[field]]
 name = "who"
 row = 2
@@ -80,29 +80,29 @@ choices = ["small", "medium", "large"]
 
 class Tool_Form_Test : public testing::Test {
  protected:
-  Tool_Form_Test() : session_(std::make_unique<Virtual_Machine>()) {
+  Tool_Form_Test() : session(std::make_unique<Virtual_Machine>()) {
     Load_Result loaded = Load_Form_File(Order_Form, "order.toml");
-    form_ = std::make_unique<Tool_Form>(std::get<Form_File>(loaded));
-    EXPECT_FALSE(form_->Set_Value(1, *form_->File().Fields[1].Value));
+    form = std::make_unique<Tool_Form>(std::get<Form_File>(loaded));
+    EXPECT_FALSE(form->Set_Value(1, *form->File().Fields[1].Value));
   }
-  ~Tool_Form_Test() override { form_.reset(); }
-  Form_Session session_;
-  std::unique_ptr<Tool_Form> form_;
+  ~Tool_Form_Test() override { form.reset(); }
+  Form_Session session;
+  std::unique_ptr<Tool_Form> form;
 };
 
 TEST_F(Tool_Form_Test, JsonHasNumbersBooleansNullsAndIsoDates) {
-  EXPECT_FALSE(form_->Set_Value(0, "ACME"));
-  EXPECT_FALSE(form_->Set_Value(3, "31/12/1999"));
-  EXPECT_FALSE(form_->Set_Value(4, "Y"));
-  EXPECT_FALSE(form_->Set_Value(5, "2"));
+  EXPECT_FALSE(form->Set_Value(0, "ACME"));
+  EXPECT_FALSE(form->Set_Value(3, "31/12/1999"));
+  EXPECT_FALSE(form->Set_Value(4, "Y"));
+  EXPECT_FALSE(form->Set_Value(5, "2"));
   EXPECT_EQ(
-      Format_Values(form_->Values(), Output_Format::Json, ""),
+      Format_Values(form->Values(), Output_Format::Json, ""),
       "{\n  \"who\": \"ACME\",\n  \"count\": 5,\n  \"price\": null,\n  \"due\": \"31/12/1999\",\n"
       "  \"due_iso\": \"1999-12-31\",\n  \"rush\": true,\n  \"size\": \"medium\"\n}\n");
-  EXPECT_EQ(Format_Values(form_->Values(), Output_Format::Shell, "my_"),
+  EXPECT_EQ(Format_Values(form->Values(), Output_Format::Shell, "my_"),
             "my_who='ACME'\nmy_count='5'\nmy_price=''\nmy_due='31/12/"
             "1999'\nmy_rush='Y'\nmy_size='medium'\n");
-  EXPECT_EQ(Format_Values(form_->Values(), Output_Format::Lines, ""),
+  EXPECT_EQ(Format_Values(form->Values(), Output_Format::Lines, ""),
             "ACME\n5\n\n31/12/1999\nY\nmedium\n");
 }
 
@@ -117,15 +117,15 @@ TEST_F(Tool_Form_Test, ARefusedValueGivesTheFormsMessageAndKeepsTheValue) {
         Case{1, "1-2", " Invalid number - Press any key then make correction! "},
         Case{1, "x", "Not a character this field takes: x"},
         Case{3, "31/02/2000", " Error:  Format is DD/MM/YYYY  - Press a key & correct. "}}) {
-    auto refused = form_->Set_Value(c.Field, c.Text);
+    auto refused = form->Set_Value(c.Field, c.Text);
     ASSERT_TRUE(refused) << c.Text;
     EXPECT_EQ(*refused, c.Message);
   }
-  EXPECT_EQ(form_->Values()[1].Text, "5");
-  EXPECT_TRUE(form_->Set_Value(5, "4"));
-  EXPECT_TRUE(form_->Set_Value(5, "huge"));
-  EXPECT_FALSE(form_->Set_Value(5, "large"));
-  EXPECT_EQ(form_->Values()[5].Text, "large");
+  EXPECT_EQ(form->Values()[1].Text, "5");
+  EXPECT_TRUE(form->Set_Value(5, "4"));
+  EXPECT_TRUE(form->Set_Value(5, "huge"));
+  EXPECT_FALSE(form->Set_Value(5, "large"));
+  EXPECT_EQ(form->Values()[5].Text, "large");
 }
 
 // Ask_Plainly on a text in place of the terminal; the prompts it wrote come back.
@@ -145,28 +145,28 @@ std::pair<Plain_End, std::string> Asked(Tool_Form& form, const std::string& answ
 
 TEST_F(Tool_Form_Test, PlainModeAsksAgainAfterARefusalAndKeepsAValueOnAnEmptyAnswer) {
   // who, count refused then mended, price kept empty, due, rush, size by number.
-  auto [end, prompts] = Asked(*form_, "ACME\n500\n7\n\n01/02/2003\nn\n3\n");
+  auto [end, prompts] = Asked(*form, "ACME\n500\n7\n\n01/02/2003\nn\n3\n");
   EXPECT_EQ(end, Plain_End::Accepted);
   EXPECT_NE(prompts.find("Valid range: 1 to 99 - Press any key & correct.\n"), std::string::npos)
       << prompts;
   EXPECT_NE(prompts.find("  1. small\n  2. medium\n  3. large\n"), std::string::npos) << prompts;
   EXPECT_NE(prompts.find("now: 5\n"), std::string::npos) << prompts;
   EXPECT_EQ(prompts.find("\x1b"), std::string::npos) << "no escape sequence in plain mode";
-  EXPECT_EQ(Format_Values(form_->Values(), Output_Format::Lines, ""),
+  EXPECT_EQ(Format_Values(form->Values(), Output_Format::Lines, ""),
             "ACME\n7\n\n01/02/2003\nN\nlarge\n");
 }
 
 TEST_F(Tool_Form_Test, PlainModeCancelsOnEscOrTheEndOfInput) {
   for (const char* answers : {"ACME\n\x1b\n", "ACME\n", ""}) {
-    EXPECT_EQ(Asked(*form_, answers).first, Plain_End::Cancelled) << answers;
+    EXPECT_EQ(Asked(*form, answers).first, Plain_End::Cancelled) << answers;
   }
 }
 
 TEST_F(Tool_Form_Test, PlainModeAsksTheFirstFieldTheFinishRuleRefusesAgain) {
   // "who" may not be empty: kept empty, it is asked again once every field is answered.
-  auto [end, prompts] = Asked(*form_, "\n\n\n\n\n\nBOB\n");
+  auto [end, prompts] = Asked(*form, "\n\n\n\n\n\nBOB\n");
   EXPECT_EQ(end, Plain_End::Accepted) << prompts;
-  EXPECT_EQ(form_->Values()[0].Text, "BOB");
+  EXPECT_EQ(form->Values()[0].Text, "BOB");
 }
 
 }  // namespace
