@@ -28,11 +28,11 @@ inline int Field_At_Cursor(const pc::Machine& machine) {
   struct Area {
     int Column, Row, Width;
   };
-  constexpr Area areas[] = {{24, 6, 16},  {60, 6, 8},   {24, 8, 4},   {24, 9, 4},  {60, 8, 2},
+  constexpr Area Areas[] = {{24, 6, 16},  {60, 6, 8},   {24, 8, 4},   {24, 9, 4},  {60, 8, 2},
                             {24, 11, 30}, {24, 12, 30}, {24, 13, 30}, {24, 14, 30}};
   const int column = machine.Cursor().Column + 1, row = machine.Cursor().Row + 1;
-  for (std::size_t index = 0; index < std::size(areas); ++index) {
-    const Area& area = areas[index];
+  for (std::size_t index = 0; index < std::size(Areas); ++index) {
+    const Area& area = Areas[index];
     if (row == area.Row && column >= area.Column && column < area.Column + area.Width) {
       return static_cast<int>(index + 1);
     }

@@ -64,12 +64,12 @@ TEST(Pointer_Model, QuickClickCountsAsHeldForTheNextReading) {
 // The terminal back end's pointer: driven by the terminal's mouse reports, read by Get_Key.
 class Pointer_Machine : public pc::Virtual_Machine {
  public:
-  pc::Mouse_Reading Mouse_Read() override { return pointer.Read(); }
-  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override { pointer.Set_Position(x, y); }
+  pc::Mouse_Reading Mouse_Read() override { return Pointer.Read(); }
+  void Mouse_Set_Position(std::int16_t x, std::int16_t y) override { Pointer.Set_Position(x, y); }
   std::uint16_t Mouse_Press_Count(Mouse_Button button) override {
-    return pointer.Take_Press_Count(button);
+    return Pointer.Take_Press_Count(button);
   }
-  pc::Pointer_Model pointer;
+  pc::Pointer_Model Pointer;
 };
 
 TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
@@ -81,12 +81,12 @@ TEST(Pointer_Model, QuickClickGivesTheButtonKey) {
   machine.Push_Key('k');
   Idle_Hook = [] {
     auto& self = static_cast<Pointer_Machine&>(pc::The_Machine());
-    self.pointer.Report(Report(40, 13, 2, 2));
-    self.pointer.Report(Report(40, 13, 0));
+    self.Pointer.Report(Report(40, 13, 2, 2));
+    self.Pointer.Report(Report(40, 13, 0));
     Idle_Hook = nullptr;
   };
   EXPECT_EQ(Get_Key(), keys::Right_Button);
-  EXPECT_EQ(machine.pointer.Take_Press_Count(Mouse_Button::Right), 0) << "the press was taken";
+  EXPECT_EQ(machine.Pointer.Take_Press_Count(Mouse_Button::Right), 0) << "the press was taken";
   Init_Keys();
 }
 
@@ -95,15 +95,15 @@ TEST(Pointer_Model, TwoReportsMovingLeftGiveTheLeftKey) {
   Console console(machine);
   machine.Set_Mouse_Driver(true, true);
   Init_Keys();
-  machine.pointer.Report(Report(50, 10));
-  machine.pointer.Report(Report(48, 10));  // before Get_Key: the rest position undoes it
+  machine.Pointer.Report(Report(50, 10));
+  machine.Pointer.Report(Report(48, 10));  // before Get_Key: the rest position undoes it
   machine.Push_Key('k');
   EXPECT_EQ(Get_Key(), 'k');
   machine.Delay_Next_Key(1000);
   machine.Push_Key('k');
   Idle_Hook = [] {
     auto& self = static_cast<Pointer_Machine&>(pc::The_Machine());
-    self.pointer.Report(Report(47, 10));
+    self.Pointer.Report(Report(47, 10));
   };
   EXPECT_EQ(Get_Key(), keys::Mouse_Left);
   Init_Keys();
