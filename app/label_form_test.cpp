@@ -10,6 +10,7 @@
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/tabrino.h>
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -141,7 +142,7 @@ TEST_F(Label_Form_Run, MovingBetweenFieldsChangesTheHelpLine) {
     EXPECT_EQ(Field_At_Cursor(fresh), c.Ends_In);
     std::string help;
     for (int column = 12; column <= 68; ++column)
-      help += static_cast<char>(fresh.Cell_At(column, 17).Ch);
+      help += static_cast<char>(pc::Cell_Char_Cp437(fresh.Cell_At(column, 17).Ch));
     EXPECT_EQ(help, Help_Line(c.Help));
     const Field_Record& field = Field_Of(c.Ends_In);
     EXPECT_EQ(fresh.Cursor().Column + 1, field.Cursor_X);

@@ -3,6 +3,7 @@
 
 #include <tabrino/app/picture_coding.h>
 #include <tabrino/app/pictures.h>
+#include <tabrino/cp437.h>
 #include <tabrino/screen.h>
 
 namespace tabrino {
@@ -61,7 +62,7 @@ class Screen_Decoder {
     if (position_ < memory_.size()) {
       const std::size_t written = std::min(count, memory_.size() - position_);
       std::fill_n(memory_.begin() + static_cast<std::ptrdiff_t>(position_), written,
-                  pc::Cell{ch, attribute_});
+                  pc::Cell{pc::Cp437_Cell_Char(ch), attribute_});
     }
     position_ += count;
   }

@@ -12,6 +12,7 @@
 
 #include <tabrino/app/pictures.h>
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
@@ -29,7 +30,7 @@ constexpr std::uint8_t Shadow_Attribute = 0x07;
 
 std::string Describe(pc::Cell cell) {
   std::ostringstream text;
-  text << std::hex << "{ch " << static_cast<unsigned>(cell.Ch) << ", attr "
+  text << std::hex << "{ch " << static_cast<unsigned>(pc::Cell_Char_Cp437(cell.Ch)) << ", attr "
        << static_cast<unsigned>(cell.Attr) << "}";
   return text.str();
 }
@@ -37,10 +38,16 @@ std::string Describe(pc::Cell cell) {
 // ---------------------------------------------------------------------------------------------
 // The decoder on its own, into a text memory of its own.
 
+// A code page 437 byte in an attribute.
+struct Byte_Cell {
+  std::uint8_t Ch;
+  std::uint8_t Attr;
+};
+
 struct Written {
   std::size_t First;
   std::size_t Count;
-  pc::Cell Cell;
+  Byte_Cell Cell;
 };
 
 struct Decoding_Case {
@@ -73,7 +80,7 @@ class Unpack_Screen_Test : public ::testing::Test {
   void Expect_Written(const std::vector<Written>& written) {
     for (const Written& run : written) {
       for (std::size_t index = run.First; index < run.First + run.Count; ++index) {
-        (*expected_memory)[index] = run.Cell;
+        (*expected_memory)[index] = pc::Cp437_Cell(run.Cell.Ch, run.Cell.Attr);
       }
     }
     for (std::size_t index = 0; index < memory->size(); ++index) {
@@ -199,10 +206,12 @@ class Screen_Model {
  public:
   pc::Cell& At(int column, int row) { return cells_[row - 1][column - 1]; }
   void Fill(int row, int first, int last, std::uint8_t ch, std::uint8_t attribute) {
-    for (int column = first; column <= last; ++column) At(column, row) = {ch, attribute};
+    for (int column = first; column <= last; ++column)
+      At(column, row) = pc::Cp437_Cell(ch, attribute);
   }
   void Text(int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (char ch : text) At(column++, row) = {static_cast<std::uint8_t>(ch), attribute};
+    for (char ch : text)
+      At(column++, row) = pc::Cp437_Cell(static_cast<std::uint8_t>(ch), attribute);
   }
 
  private:
@@ -263,10 +272,10 @@ class Picture_Source {
   static std::vector<std::string> Glyphs(const std::string& row) {
     std::vector<std::string> cells;
     for (std::size_t index = 0; index < row.size();) {
-      const auto lead = static_cast<unsigned char>(row[index]);
-      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      cells.push_back(row.substr(index, length));
-      index += length;
+      const std::size_t start = index;
+      char32_t ch = 0;
+      EXPECT_TRUE(pc::Next_Utf8(row, index, ch)) << "not UTF-8 at byte " << start << ": " << row;
+      cells.push_back(row.substr(start, index - start));
     }
     EXPECT_EQ(cells.size(), 80U) << row;
     return cells;
@@ -414,7 +423,7 @@ TEST_P(Form_Picture_Test, FieldCellsAreBlankInsideTheBox) {
                     Area{"Text 2", 24, 12, 30}, Area{"Text 3", 24, 13, 30},
                     Area{"Text 4", 24, 14, 30}, Area{"Help line", 12, 17, 57}}) {
     for (int column = area.Column; column < area.Column + area.Width; ++column) {
-      EXPECT_EQ(At(column, area.Row), (pc::Cell{' ', GetParam().Box}))
+      EXPECT_EQ(At(column, area.Row), (pc::Cp437_Cell(' ', GetParam().Box)))
           << area.Name << ", column " << column;
     }
   }
@@ -430,7 +439,9 @@ constexpr int Banner_Top = 7, Banner_Bottom = 13, Banner_Left = 16, Banner_Right
 
 class Title_Picture_Test : public Picture_Test, public ::testing::WithParamInterface<Version> {
  protected:
-  bool Is_Block(int column, int row) const { return At(column, row).Ch == Block; }
+  bool Is_Block(int column, int row) const {
+    return pc::Cell_Char_Cp437(At(column, row).Ch) == Block;
+  }
   // Where the picture as drawn has a block.
   bool Drawn_Block(int column, int row) const { return source.Glyph(column, row) == "\u2588"; }
 
@@ -450,7 +461,7 @@ TEST_P(Title_Picture_Test, MatchesTheTitleCellForCell) {
   // casts its shadow one row down and one column right, unless a block stands there.
   for (int row = Banner_Top; row <= Banner_Bottom; ++row) {
     for (int column = Banner_Left; column <= Banner_Right; ++column) {
-      if (Drawn_Block(column, row)) model.At(column, row) = {Block, version.Banner};
+      if (Drawn_Block(column, row)) model.At(column, row) = pc::Cp437_Cell(Block, version.Banner);
     }
   }
   for (int row = Banner_Top; row <= Banner_Bottom; ++row) {

@@ -6,6 +6,7 @@
 #include <tabrino/app/pictures.h>
 #include <tabrino/app/tabrino.h>
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -116,8 +117,8 @@ TEST_F(Start_Up, KeyBoxWaitsOverTheTitleInTheHelpColours) {
   // With no key to give, the program is caught waiting in the start-up box.
   EXPECT_THROW(Run_Tabrino(), pc::Script_Exhausted);
   EXPECT_EQ(Ascii_Row(19).substr(27, 25), " PRESS A KEY TO CONTINUE ");
-  EXPECT_EQ(machine.Cell_At(27, 18).Ch, 0xDA);
-  EXPECT_EQ(machine.Cell_At(53, 20).Ch, 0xD9);
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(27, 18).Ch), 0xDA);
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(53, 20).Ch), 0xD9);
   EXPECT_EQ(machine.Cell_At(28, 19).Attr, 0x1B);
   EXPECT_EQ(machine.Cell_At(54, 21).Attr, 0x07);
   EXPECT_EQ(machine.Cell_At(28, 21).Attr, 0x07);

@@ -12,6 +12,7 @@
 #include <tabrino/app/label_settings.h>
 #include <tabrino/app/tabrino.h>
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/virtual_machine.h>
@@ -423,7 +424,7 @@ class Typed_On_Label_Form : public ::testing::Test {
   std::string Chars(int row, int first, int count) const {
     std::string text;
     for (int column = first; column < first + count; ++column) {
-      text += static_cast<char>(machine.Cell_At(column, row).Ch);
+      text += static_cast<char>(pc::Cell_Char_Cp437(machine.Cell_At(column, row).Ch));
     }
     return text;
   }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <tabrino/cp437.h>
+
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_renderer_test_codes.h"
 
@@ -25,8 +27,8 @@ pc::Renderer_Codes Xterm_Codes() {
 std::unique_ptr<pc::Text_Memory> Busy_Memory(std::uint8_t salt) {
   auto memory = std::make_unique<pc::Text_Memory>();
   for (std::size_t i = 0; i < memory->size(); ++i) {
-    (*memory)[i] = pc::Cell{static_cast<std::uint8_t>(0xB0 + (i + salt) % 40),
-                            static_cast<std::uint8_t>((i + salt) % 256)};
+    (*memory)[i] = pc::Cp437_Cell(static_cast<std::uint8_t>(0xB0 + (i + salt) % 40),
+                                  static_cast<std::uint8_t>((i + salt) % 256));
   }
   return memory;
 }
@@ -67,7 +69,7 @@ void One_Cell_Change(benchmark::State& state) {
   for (auto _ : state) {
     int column = typed % 30;
     auto ch = static_cast<std::uint8_t>('A' + (typed / 30) % 2);
-    (*memory)[12 * 80 + 20 + column] = pc::Cell{ch, 0x4F};
+    (*memory)[12 * 80 + 20 + column] = pc::Cp437_Cell(ch, 0x4F);
     std::string out = renderer.Update(*memory, 25, 80);
     bytes += static_cast<double>(out.size());
     benchmark::DoNotOptimize(out);

@@ -51,7 +51,7 @@ void No_Key_Change(Key_Code& key);
 struct Key_State {
   bool Mouse_Present = false;
   std::int16_t Mouse_X_Threshold = 0;
-  bool Last_Key_Is_Character = false;
+  Key_Event Last_Key;
   Idle_Procedure Idle_Hook = No_Idle;
   Key_Read_Procedure Key_Read_Hook = No_Key_Change;
 };

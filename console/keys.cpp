@@ -46,20 +46,14 @@ Key_Code Poll_Mouse(pc::Machine& machine, std::int16_t x_threshold) {
   return key;
 }
 
-struct Keyboard_Key {
-  Key_Code Code;
-  bool Is_Character;
-};
-
 // A key from the keyboard; extended keys the table ignores are skipped.
-Keyboard_Key Read_Keyboard(pc::Machine& machine) {
+Key_Event Read_Keyboard(pc::Machine& machine) {
   for (;;) {
-    std::uint8_t byte = machine.Read_Key();
-    if (byte != 0) return {byte, true};
-    std::uint8_t scan = machine.Read_Key();
-    if (scan == pc::Unfit_Character_Scan) return {keys::Unfit_Character, true};
-    Key_Code key = Extended_Key_Code(scan);
-    if (key != 0) return {key, false};
+    pc::Key_Press press = machine.Read_Key_Press();
+    if (press.Char != 0) return {press.Char, true, press.Typed};
+    if (press.Scan == pc::Unfit_Character_Scan) return {keys::Unfit_Character, true, press.Typed};
+    Key_Code key = Extended_Key_Code(press.Scan);
+    if (key != 0) return {key, false, 0};
   }
 }
 
@@ -76,7 +70,10 @@ void Init_Keys() {
   Console_State& console = Console_In_Use();
   pc::Machine& machine = console.Machine;
   bool mouse = machine.Mouse_Vector_Set() && machine.Mouse_Reset();
-  console.Keys = Key_State{mouse, static_cast<std::int16_t>(mouse ? 1 : 0)};
+  Key_State keys;
+  keys.Mouse_Present = mouse;
+  keys.Mouse_X_Threshold = static_cast<std::int16_t>(mouse ? 1 : 0);
+  console.Keys = keys;
 }
 
 bool Mouse_Present() {
@@ -98,7 +95,7 @@ Key_Code Extended_Key_Code(std::uint8_t scan_code) {
   return 0;
 }
 
-Key_Code Get_Key() {
+Key_Event Get_Key_Event() {
   Key_State& state = Console_In_Use().Keys;
   pc::Machine& machine = Console_In_Use().Machine;
   Key_Code key = 0;
@@ -117,21 +114,29 @@ Key_Code Get_Key() {
       machine.Wait_For_Input();
     }
   }
-  bool is_character = false;
-  if (!mouse_key) {
-    Keyboard_Key read = Read_Keyboard(machine);
-    key = read.Code;
-    is_character = read.Is_Character;
-  }
-  state.Last_Key_Is_Character = is_character;
-  Key_Code before_hook = key;
-  if (Key_Read_Procedure key_read = state.Key_Read_Hook) key_read(key);
-  if (key != before_hook) state.Last_Key_Is_Character = false;
-  return key;
+  Key_Event event{key, false, 0};
+  if (!mouse_key) event = Read_Keyboard(machine);
+  state.Last_Key = event;
+  if (Key_Read_Procedure key_read = state.Key_Read_Hook) key_read(event.Code);
+  if (event.Code != state.Last_Key.Code) event = {event.Code, false, 0};
+  state.Last_Key = event;
+  return event;
+}
+
+Key_Code Get_Key() {
+  return Get_Key_Event().Code;
+}
+
+bool Is_Printable_Key(Key_Code key) {
+  return key >= 32 && key <= 126;
 }
 
 bool Last_Key_Is_Character() {
-  return Console_In_Use().Keys.Last_Key_Is_Character;
+  return Console_In_Use().Keys.Last_Key.Is_Character;
+}
+
+Key_Event Last_Key_Event() {
+  return Console_In_Use().Keys.Last_Key;
 }
 
 }  // namespace tabrino

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
 
+#include <tabrino/cp437.h>
 #include <tabrino/screen.h>
+#include <tabrino/unicode.h>
 
 #include "console_state.h"
 
@@ -66,6 +68,13 @@ void Write_One(int x, int y, std::uint8_t attribute, std::uint8_t ch) {
   Write_Cells(x, y, attribute, std::string_view(&cell, 1));
 }
 
+// A UTF-8 text as the cells of one screen text: cut to 80 characters, as code page texts are.
+std::u32string Screen_Line(std::string_view text) {
+  std::u32string line = pc::Screen_Characters(text);
+  if (line.size() > Screen_Text::Max_Length) line.resize(Screen_Text::Max_Length);
+  return line;
+}
+
 }  // namespace
 
 void Detect_Display() {
@@ -120,7 +129,19 @@ void Write_Cells(int x, int y, std::uint8_t attribute, std::string_view text) {
     long index = start + static_cast<long>(i);
     if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;
     if (retrace_wait) Wait_For_Retrace();
-    memory[index] = pc::Cell{static_cast<std::uint8_t>(text[i]), attribute};
+    memory[index] = pc::Cell{pc::Cp437_Cell_Char(static_cast<std::uint8_t>(text[i])), attribute};
+  }
+}
+
+void Write_Characters(int x, int y, std::uint8_t attribute, std::u32string_view characters) {
+  pc::Text_Memory& memory = Screen_Memory();
+  const bool retrace_wait = Display().Retrace_Wait;
+  long start = static_cast<long>(y - 1) * pc::Columns + (x - 1);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    long index = start + static_cast<long>(i);
+    if (index < 0 || index >= static_cast<long>(pc::Segment_Cells)) continue;
+    if (retrace_wait) Wait_For_Retrace();
+    memory[index] = pc::Cell{characters[i], attribute};
   }
 }
 
@@ -160,6 +181,30 @@ void Put_Text_Centred(std::uint8_t y, std::uint8_t fore, std::uint8_t back, cons
   Screen_Text cut = text;
   int x = 40 - static_cast<int>(cut.Length() / 2);
   Write_Cells(x, y, Make_Attribute(fore, back), cut.View());
+}
+
+void Put_Utf8_Text_At(std::uint8_t x, std::uint8_t y, std::uint8_t fore, std::uint8_t back,
+                      std::string_view text) {
+  Write_Characters(x, y, Make_Attribute(fore, back), Screen_Line(text));
+}
+
+void Put_Utf8_Text_Centred(std::uint8_t y, std::uint8_t fore, std::uint8_t back,
+                           std::string_view text) {
+  std::u32string line = Screen_Line(text);
+  int x = 40 - static_cast<int>(line.size() / 2);
+  Write_Characters(x, y, Make_Attribute(fore, back), line);
+}
+
+std::string Read_Utf8_Text(int x, int y, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    long index = Cell_Index(x + i, y);
+    if (index < 0) continue;
+    if (Display().Retrace_Wait) Wait_For_Retrace();
+    char32_t ch = Screen_Memory()[index].Ch;
+    pc::Append_Utf8(text, ch == 0 ? U' ' : ch);
+  }
+  return text;
 }
 
 void Clear_Area(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

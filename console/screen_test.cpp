@@ -3,6 +3,7 @@
 #include <string>
 
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
 
@@ -20,7 +21,8 @@ class Screen : public ::testing::Test {
   pc::Cell At(int column, int row) const { return machine.Cell_At(column, row); }
   std::string Ascii_Row(int row) const {
     std::string text;
-    for (int column = 1; column <= 80; ++column) text += static_cast<char>(At(column, row).Ch);
+    for (int column = 1; column <= 80; ++column)
+      text += static_cast<char>(pc::Cell_Char_Cp437(At(column, row).Ch));
     return text;
   }
 
@@ -54,7 +56,7 @@ TEST_F(Screen, RepeatCharGivesOneCharacterAboveEighty) {
 TEST_F(Screen, PutTextAtCutsToEightyAndRunsOnIntoTheNextRow) {
   Put_Text_At(1, 3, 15, 1, Text(std::string(100, 'x')));
   EXPECT_EQ(Ascii_Row(3), std::string(80, 'x'));
-  EXPECT_EQ(At(1, 4), (pc::Cell{0x20, 0x07}));
+  EXPECT_EQ(At(1, 4), (pc::Cp437_Cell(0x20, 0x07)));
 
   Put_Text_At(75, 5, 14, 4, "0123456789");
   EXPECT_EQ(Ascii_Row(5).substr(74), "012345");
@@ -66,20 +68,20 @@ TEST_F(Screen, PutTextAtCutsToEightyAndRunsOnIntoTheNextRow) {
 
 TEST_F(Screen, OutOfScreenCellsAreNeverWrittenOutsideTextMemory) {
   Put_Text_At(0, 1, 15, 0, "AB");  // column 0 of row 1 lies before text memory
-  EXPECT_EQ(At(1, 1).Ch, 'B');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(1, 1).Ch), 'B');
   Put_Text_At(1, 255, 15, 0, Text(std::string(80, 'z')));
   Write_Attributes(80, 255, 0x70, 65535);
   Draw_Shadowed_Box(1, 1, 10, 5, 15, 1, 6);  // shadow column 0 left of the screen
-  EXPECT_EQ(At(1, 1).Ch, 0xDA);
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(1, 1).Ch), 0xDA);
   EXPECT_EQ(Read_Screen_Cell(0, 0), pc::Cell{});
 }
 
 TEST_F(Screen, PutTextCentredStartsAtFortyLessHalfTheLength) {
   Put_Text_Centred(12, 15, 0, "Bye!");
   EXPECT_EQ(Ascii_Row(12).substr(37, 4), "Bye!");
-  EXPECT_EQ(At(37, 12).Ch, 0x20);
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(37, 12).Ch), 0x20);
   EXPECT_EQ(At(38, 12).Attr, 0x0F);
-  EXPECT_EQ(At(42, 12).Ch, 0x20);
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(42, 12).Ch), 0x20);
 }
 
 TEST_F(Screen, ClearAreaStopsAtColumnEighty) {
@@ -88,9 +90,9 @@ TEST_F(Screen, ClearAreaStopsAtColumnEighty) {
   Clear_Area(70, 3, 100, 3, 0, 7);
   EXPECT_EQ(Ascii_Row(3), std::string(69, '#') + std::string(11, ' '));
   EXPECT_EQ(At(80, 3).Attr, 0x70);
-  EXPECT_EQ(At(1, 4).Ch, '#');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(1, 4).Ch), '#');
   Clear_Area(1, 5, 10, 4, 0, 7);  // no rows when Y1 > Y2
-  EXPECT_EQ(At(1, 4).Ch, '#');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(1, 4).Ch), '#');
 }
 
 TEST_F(Screen, DrawBoxWritesFrameInEveryStyleAndLeavesTheInside) {
@@ -108,14 +110,14 @@ TEST_F(Screen, DrawBoxWritesFrameInEveryStyleAndLeavesTheInside) {
     Put_Text_At(11, 11, 7, 0, "in");
     Draw_Box(10, 10, 20, 14, 15, 1, c.Style);
     auto ch = [&](int i) { return static_cast<std::uint8_t>(c.Corners[i]); };
-    EXPECT_EQ(At(10, 10).Ch, ch(0));
-    EXPECT_EQ(At(20, 10).Ch, ch(1));
-    EXPECT_EQ(At(10, 14).Ch, ch(2));
-    EXPECT_EQ(At(20, 14).Ch, ch(3));
-    for (int x = 11; x <= 19; ++x) EXPECT_EQ(At(x, 14).Ch, ch(4));
-    for (int y = 11; y <= 13; ++y) EXPECT_EQ(At(20, y).Ch, ch(5));
+    EXPECT_EQ(pc::Cell_Char_Cp437(At(10, 10).Ch), ch(0));
+    EXPECT_EQ(pc::Cell_Char_Cp437(At(20, 10).Ch), ch(1));
+    EXPECT_EQ(pc::Cell_Char_Cp437(At(10, 14).Ch), ch(2));
+    EXPECT_EQ(pc::Cell_Char_Cp437(At(20, 14).Ch), ch(3));
+    for (int x = 11; x <= 19; ++x) EXPECT_EQ(pc::Cell_Char_Cp437(At(x, 14).Ch), ch(4));
+    for (int y = 11; y <= 13; ++y) EXPECT_EQ(pc::Cell_Char_Cp437(At(20, y).Ch), ch(5));
     EXPECT_EQ(At(10, 12).Attr, 0x1F);
-    EXPECT_EQ(At(11, 11).Ch, 'i');
+    EXPECT_EQ(pc::Cell_Char_Cp437(At(11, 11).Ch), 'i');
     EXPECT_EQ(At(11, 11).Attr, 0x07);
   }
 }
@@ -131,14 +133,14 @@ TEST_F(Screen, ShadowedBoxPaintsLeftColumnAndBottomRowKeepingCharacters) {
   for (int y = 1; y <= 25; ++y)
     Put_Text_At(1, static_cast<std::uint8_t>(y), 15, 2, Text(std::string(80, '\xB0')));
   Draw_Shadowed_Box(10, 5, 20, 8, 14, 4, 6);
-  EXPECT_EQ(At(10, 5).Ch, 0xDA);
-  EXPECT_EQ(At(15, 6), (pc::Cell{0x20, 0x4E}));  // inside cleared
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(10, 5).Ch), 0xDA);
+  EXPECT_EQ(At(15, 6), (pc::Cp437_Cell(0x20, 0x4E)));  // inside cleared
   for (int y = 6; y <= 9; ++y) {
-    EXPECT_EQ(At(9, y), (pc::Cell{0xB0, 0x07})) << "left shadow row " << y;
+    EXPECT_EQ(At(9, y), (pc::Cp437_Cell(0xB0, 0x07))) << "left shadow row " << y;
   }
   EXPECT_EQ(At(9, 5).Attr, 0x2F);
   for (int x = 10; x <= 19; ++x) {
-    EXPECT_EQ(At(x, 9), (pc::Cell{0xB0, 0x07})) << "bottom shadow column " << x;
+    EXPECT_EQ(At(x, 9), (pc::Cp437_Cell(0xB0, 0x07))) << "bottom shadow column " << x;
   }
   EXPECT_EQ(At(20, 9).Attr, 0x2F);
   EXPECT_EQ(At(21, 6).Attr, 0x2F);
@@ -147,10 +149,10 @@ TEST_F(Screen, ShadowedBoxPaintsLeftColumnAndBottomRowKeepingCharacters) {
 TEST_F(Screen, PaintAttributeChangesAttributesOnly) {
   Put_Text_At(1, 2, 7, 0, "abcdef");
   Paint_Attribute(2, 2, 4, 3, 0, 7);
-  EXPECT_EQ(At(1, 2), (pc::Cell{'a', 0x07}));
-  EXPECT_EQ(At(2, 2), (pc::Cell{'b', 0x70}));
-  EXPECT_EQ(At(4, 2), (pc::Cell{'d', 0x70}));
-  EXPECT_EQ(At(4, 3), (pc::Cell{0x20, 0x70}));
+  EXPECT_EQ(At(1, 2), (pc::Cp437_Cell('a', 0x07)));
+  EXPECT_EQ(At(2, 2), (pc::Cp437_Cell('b', 0x70)));
+  EXPECT_EQ(At(4, 2), (pc::Cp437_Cell('d', 0x70)));
+  EXPECT_EQ(At(4, 3), (pc::Cp437_Cell(0x20, 0x70)));
   EXPECT_EQ(At(5, 2).Attr, 0x07);
 }
 
@@ -180,8 +182,8 @@ TEST_F(Screen, DisplayDetectionFollowsModeAndAdapter) {
 TEST_F(Screen, MonochromeOutputGoesToSegmentB000) {
   Use_Mode(pc::Mono_Mode);
   Put_Text_At(1, 1, 15, 0, "M");
-  EXPECT_EQ(machine.Segment(pc::Mono_Segment)[0].Ch, 'M');
-  EXPECT_EQ(machine.Segment(pc::Colour_Segment)[0].Ch, 0x20);
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Segment(pc::Mono_Segment)[0].Ch), 'M');
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Segment(pc::Colour_Segment)[0].Ch), 0x20);
 }
 
 TEST_F(Screen, RetraceWaitReadsTheStatusPortForEveryCell) {
@@ -193,7 +195,7 @@ TEST_F(Screen, RetraceWaitReadsTheStatusPortForEveryCell) {
     machine.Push_Display_Status(status);
   Put_Text_At(1, 1, 7, 0, "ab");
   EXPECT_EQ(machine.Display_Status_Reads(), 5);
-  EXPECT_EQ(At(2, 1).Ch, 'b');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(2, 1).Ch), 'b');
 
   machine.Set_Adapter_Answers(true, true, true);
   Detect_Display();

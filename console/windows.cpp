@@ -5,6 +5,7 @@
 
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
+#include <tabrino/unicode.h>
 #include <tabrino/windows.h>
 
 #include "console_state.h"
@@ -161,22 +162,45 @@ void Close_Window() {
   Set_Cursor_Shape(record->Cursor_Start, record->Cursor_End);
 }
 
-std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
-                         std::int16_t style, const Text& text) {
-  Screen_Text message = text;
-  int length = static_cast<int>(message.Length());
+namespace {
+
+// Opens a three-row box for a text of `length` cells (x 0 centres it), writes the text with
+// `write` at the box's inside, waits for a key, closes the box and returns the key.
+template <typename Write>
+std::uint8_t Box_Until_Key(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
+                           std::int16_t style, int length, Write write) {
   if (x == 0) x = static_cast<std::int16_t>(39 - length / 2);
   Window_State& windows = Windows();
   int windows_before = windows.Count;
   Open_Window(x, y, static_cast<std::int16_t>(x + length + 1), static_cast<std::int16_t>(y + 2),
               fore, back, style);
   bool saved = windows.Count > windows_before;
-  Put_Text_At(U8(x + 1), U8(y + 1), fore, back, message);
+  write(U8(x + 1), U8(y + 1));
   Key_Code key = Get_Key();
   // A box that could not save what lay beneath must not close an older window instead.
   if (saved) Close_Window();
   windows.Status = Status_Done;
   return key;
+}
+
+}  // namespace
+
+std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
+                         std::int16_t style, const Text& text) {
+  Screen_Text message = text;
+  return Box_Until_Key(
+      x, y, fore, back, style, static_cast<int>(message.Length()),
+      [&](std::uint8_t at_x, std::uint8_t at_y) { Put_Text_At(at_x, at_y, fore, back, message); });
+}
+
+std::uint8_t Utf8_Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
+                              std::int16_t style, std::string_view text) {
+  std::u32string message = pc::Screen_Characters(text);
+  if (message.size() > Screen_Text::Max_Length) message.resize(Screen_Text::Max_Length);
+  return Box_Until_Key(x, y, fore, back, style, static_cast<int>(message.size()),
+                       [&](std::uint8_t at_x, std::uint8_t at_y) {
+                         Write_Characters(at_x, at_y, Make_Attribute(fore, back), message);
+                       });
 }
 
 std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,

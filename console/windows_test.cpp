@@ -4,6 +4,7 @@
 #include <string>
 
 #include <tabrino/console.h>
+#include <tabrino/cp437.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
 #include <tabrino/virtual_machine.h>
@@ -33,8 +34,8 @@ class Windows : public ::testing::Test {
     // Every cell different from its neighbours, so any misplaced copy shows.
     pc::Text_Memory& memory = machine.Visible_Memory();
     for (std::size_t i = 0; i < memory.size(); ++i) {
-      memory[i] =
-          pc::Cell{static_cast<std::uint8_t>('!' + i % 90), static_cast<std::uint8_t>(i % 251)};
+      memory[i] = pc::Cp437_Cell(static_cast<std::uint8_t>('!' + i % 90),
+                                 static_cast<std::uint8_t>(i % 251));
     }
     machine.Set_Cursor_Position(4, 6);
     machine.Set_Cursor_Lines(14, 0);
@@ -45,9 +46,10 @@ class Windows : public ::testing::Test {
   static void Expect_Same(const pc::Text_Memory& actual, const pc::Text_Memory& expected) {
     for (std::size_t i = 0; i < actual.size(); ++i) {
       if (actual[i] == expected[i]) continue;
-      ADD_FAILURE() << "cell " << i % 80 + 1 << "," << i / 80 + 1 << ": char " << int(actual[i].Ch)
-                    << " attr " << int(actual[i].Attr) << ", expected char " << int(expected[i].Ch)
-                    << " attr " << int(expected[i].Attr);
+      ADD_FAILURE() << "cell " << i % 80 + 1 << "," << i / 80 + 1 << ": char "
+                    << int(pc::Cell_Char_Cp437(actual[i].Ch)) << " attr " << int(actual[i].Attr)
+                    << ", expected char " << int(pc::Cell_Char_Cp437(expected[i].Ch)) << " attr "
+                    << int(expected[i].Attr);
       return;
     }
   }
@@ -75,17 +77,18 @@ pc::Text_Memory With_Box(pc::Text_Memory screen, int x1, int y1, const std::stri
   int y2 = y1 + 2;
   auto at = [&](int column, int row) -> pc::Cell& { return screen[(row - 1) * 80 + column - 1]; };
   for (int column = x1; column <= x2; ++column) {
-    at(column, y1) = {0xC4, attribute};
-    at(column, y2) = {0xC4, attribute};
+    at(column, y1) = pc::Cp437_Cell(0xC4, attribute);
+    at(column, y2) = pc::Cp437_Cell(0xC4, attribute);
   }
-  at(x1, y1).Ch = 0xDA;
-  at(x2, y1).Ch = 0xBF;
-  at(x1, y2).Ch = 0xC0;
-  at(x2, y2).Ch = 0xD9;
-  at(x1, y1 + 1) = {0xB3, attribute};
-  at(x2, y1 + 1) = {0xB3, attribute};
+  at(x1, y1) = pc::Cp437_Cell(0xDA, attribute);
+  at(x2, y1) = pc::Cp437_Cell(0xBF, attribute);
+  at(x1, y2) = pc::Cp437_Cell(0xC0, attribute);
+  at(x2, y2) = pc::Cp437_Cell(0xD9, attribute);
+  at(x1, y1 + 1) = pc::Cp437_Cell(0xB3, attribute);
+  at(x2, y1 + 1) = pc::Cp437_Cell(0xB3, attribute);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    at(x1 + 1 + static_cast<int>(i), y1 + 1) = {static_cast<std::uint8_t>(text[i]), attribute};
+    at(x1 + 1 + static_cast<int>(i), y1 + 1) =
+        pc::Cp437_Cell(static_cast<std::uint8_t>(text[i]), attribute);
   }
   for (int column = x1 + 1; column <= x2 + 1; ++column) at(column, y2 + 1).Attr = 0x07;
   for (int row = y1 + 1; row <= y2 + 1; ++row) at(x2 + 1, row).Attr = 0x07;
@@ -120,10 +123,10 @@ TEST_F(Windows, TheStartUpKeyBoxSpansColumns27To53) {
   Idle_Hook = Look_While_Waiting;
   machine.Push_Key(' ');
   Message_Box(0, 18, 11, 1, 6, " PRESS A KEY TO CONTINUE ");
-  EXPECT_EQ(At(seen_while_waiting, 27, 18).Ch, 0xDA);
-  EXPECT_EQ(At(seen_while_waiting, 53, 20).Ch, 0xD9);
-  EXPECT_EQ(At(seen_while_waiting, 28, 19).Ch, ' ');
-  EXPECT_EQ(At(seen_while_waiting, 29, 19).Ch, 'P');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(seen_while_waiting, 27, 18).Ch), 0xDA);
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(seen_while_waiting, 53, 20).Ch), 0xD9);
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(seen_while_waiting, 28, 19).Ch), ' ');
+  EXPECT_EQ(pc::Cell_Char_Cp437(At(seen_while_waiting, 29, 19).Ch), 'P');
   EXPECT_EQ(At(seen_while_waiting, 28, 21).Attr, 0x07);
   EXPECT_EQ(At(seen_while_waiting, 54, 21).Attr, 0x07);
   EXPECT_EQ(At(seen_while_waiting, 54, 19).Attr, 0x07);
@@ -166,7 +169,7 @@ TEST_F(Windows, TheEleventhWindowIsDrawnButNotSaved) {
   Open_Window(60, 2, 78, 8, 14, 4, 2);
   EXPECT_EQ(Window_Status(), 2);
   EXPECT_EQ(Open_Window_Count(), Max_Windows);
-  EXPECT_EQ(machine.Cell_At(60, 2), (pc::Cell{0xC9, 0x4E}));
+  EXPECT_EQ(machine.Cell_At(60, 2), (pc::Cp437_Cell(0xC9, 0x4E)));
 
   // A message box that cannot save leaves the older windows alone.
   machine.Push_Key('k');
@@ -202,7 +205,7 @@ TEST_F(Windows, MemoryShortLeavesStatus3AndDrawsAllTheSame) {
     Open_Window(5, 5, 40, 15, 15, 1, 1);  // 36 x 11 cells, 792 bytes
     EXPECT_EQ(Window_Status(), 3);
     EXPECT_EQ(Open_Window_Count(), 0);
-    EXPECT_EQ(machine.Cell_At(5, 5).Ch, 0xDA);
+    EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(5, 5).Ch), 0xDA);
   }
   machine.Set_Largest_Free_Block(4096);
   Open_Window(5, 5, 40, 15, 15, 1, 1);
@@ -229,7 +232,8 @@ TEST_F(Windows, PromptLineCoversItsCellsAndPutsThemBack) {
     pc::Text_Memory expected = original;
     int length = std::min<int>(static_cast<int>(c.Text.size()), 80);
     for (int i = 0; i < length; ++i) {
-      At(expected, c.Expected_X + i, c.Y) = {static_cast<std::uint8_t>(c.Text[0]), 0x70};
+      At(expected, c.Expected_X + i, c.Y) =
+          pc::Cp437_Cell(static_cast<std::uint8_t>(c.Text[0]), 0x70);
     }
     Expect_Same(seen_while_waiting, expected);
     Expect_Same(machine.Visible_Memory(), original);
@@ -271,7 +275,7 @@ TEST_F(Windows, MonochromeWindowsUseTheMonochromeMemory) {
   Detect_Display();
   original = machine.Visible_Memory();
   Open_Window(10, 10, 20, 12, 7, 0, 6);
-  EXPECT_EQ(machine.Cell_At(10, 10).Ch, 0xDA);
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(10, 10).Ch), 0xDA);
   Close_Window();
   Expect_Same(machine.Visible_Memory(), original);
 }
@@ -320,14 +324,15 @@ TEST_F(Windows, OutOfScreenWindowsStayInsideMemory) {
   Expect_Same(machine.Visible_Memory(), original);
 
   // Column 0 of row 1 lies before text memory: only the cells from column 1 are copied.
-  pc::Cell line[4] = {{'w', 1}, {'x', 2}, {'y', 3}, {'z', 4}};
+  pc::Cell line[4] = {pc::Cp437_Cell('w', 1), pc::Cp437_Cell('x', 2), pc::Cp437_Cell('y', 3),
+                      pc::Cp437_Cell('z', 4)};
   Restore_Region(0, 1, 3, 1, line);
-  EXPECT_EQ(machine.Visible_Memory()[0], (pc::Cell{'x', 2}));
-  EXPECT_EQ(machine.Visible_Memory()[2], (pc::Cell{'z', 4}));
+  EXPECT_EQ(machine.Visible_Memory()[0], (pc::Cp437_Cell('x', 2)));
+  EXPECT_EQ(machine.Visible_Memory()[2], (pc::Cp437_Cell('z', 4)));
   pc::Cell saved[4] = {};
   Save_Region(0, 1, 3, 1, saved);
-  EXPECT_EQ(saved[1], (pc::Cell{'x', 2}));
-  EXPECT_EQ(saved[3], (pc::Cell{'z', 4}));
+  EXPECT_EQ(saved[1], (pc::Cp437_Cell('x', 2)));
+  EXPECT_EQ(saved[3], (pc::Cp437_Cell('z', 4)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <tabrino/cp437.h>
+#include <tabrino/unicode.h>
 
 namespace tabrino {
 
@@ -50,25 +51,25 @@ struct Block {
   int Left, Top, Width, Height;  // in tenths of the cell: full block 0, 0, 10, 10
 };
 struct Block_Character {
-  std::uint8_t Ch;
+  char32_t Ch;
   Block Shape;
 };
 constexpr std::array<Block_Character, 5> Block_Characters = {{
-    {0xDB, {0, 0, 10, 10}},  // full block
-    {0xDC, {0, 5, 10, 5}},   // lower half
-    {0xDD, {0, 0, 5, 10}},   // left half
-    {0xDE, {5, 0, 5, 10}},   // right half
-    {0xDF, {0, 0, 10, 5}},   // upper half
+    {U'\u2588', {0, 0, 10, 10}},  // full block
+    {U'\u2584', {0, 5, 10, 5}},   // lower half
+    {U'\u258C', {0, 0, 5, 10}},   // left half
+    {U'\u2590', {5, 0, 5, 10}},   // right half
+    {U'\u2580', {0, 0, 10, 5}},   // upper half
 }};
-std::optional<Block> Block_Of(std::uint8_t ch) {
+std::optional<Block> Block_Of(char32_t ch) {
   for (const Block_Character& block : Block_Characters) {
     if (block.Ch == ch) return block.Shape;
   }
   return std::nullopt;
 }
 
-bool Is_Blank(std::uint8_t ch) {
-  return ch == 0x00 || ch == 0x20 || ch == 0xFF;
+bool Is_Blank(char32_t ch) {
+  return ch == 0x00 || ch == 0x20 || ch == 0xA0;
 }
 
 class Svg_Writer {
@@ -179,7 +180,7 @@ class Svg_Writer {
     out_ += "</text>\n";
   }
 
-  void Character(std::uint8_t ch) {
+  void Character(char32_t ch) {
     switch (ch) {
       case '&':
         out_ += "&amp;";
@@ -193,7 +194,8 @@ class Svg_Writer {
       default:
         break;
     }
-    pc::Append_Utf8(out_, Is_Blank(ch) ? U' ' : pc::Cp437_To_Unicode(ch));
+    // What a terminal cell could not show (a control, a wide character) would not be XML.
+    pc::Append_Utf8(out_, Is_Blank(ch) ? U' ' : pc::Is_Single_Width(ch) ? ch : U'?');
   }
 
   // The scan lines the cursor covers, in the foreground colour of its cell, blinking as the

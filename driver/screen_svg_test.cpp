@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/cp437.h>
 #include <tabrino/pc.h>
 #include <tabrino/test_driver.h>
 
@@ -24,7 +25,8 @@ namespace {
 void Put(Test_Driver& driver, int column, int row, std::string_view bytes, std::uint8_t attribute) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::size_t at = static_cast<std::size_t>((row - 1) * pc::Columns + column - 1) + i;
-    driver.Machine().Visible_Memory()[at] = {static_cast<std::uint8_t>(bytes[i]), attribute};
+    driver.Machine().Visible_Memory()[at] =
+        pc::Cp437_Cell(static_cast<std::uint8_t>(bytes[i]), attribute);
   }
 }
 

@@ -99,11 +99,7 @@ std::string Describe(const Run_Outcome& outcome) {
 
 void Driver_Machine::Script_Key(pc::Key_Press key) {
   ++keys_scripted_;
-  if (key.Char == 0) {
-    Push_Extended(key.Scan);
-  } else {
-    Push_Key(key.Char);
-  }
+  Push_Press(key);
 }
 
 void Driver_Machine::Script_Mouse(int column, int row, std::uint16_t buttons, bool at_pointer) {
@@ -166,8 +162,8 @@ Test_Driver& Test_Driver::Type(std::string_view text) {
   for (char32_t point : Decode_Utf8(text)) {
     const std::optional<std::uint8_t> code =
         point < 0x80 ? static_cast<std::uint8_t>(point) : pc::Unicode_To_Cp437(point);
-    machine_.Script_Key(code ? pc::Key_Press{*code, 0}
-                             : pc::Key_Press{0, pc::Unfit_Character_Scan});
+    machine_.Script_Key(code ? pc::Key_Press{*code, 0, point}
+                             : pc::Key_Press{0, pc::Unfit_Character_Scan, point});
   }
   return *this;
 }
@@ -246,15 +242,17 @@ std::string Test_Driver::Row_Bytes(int row, int column, int count) const {
   Check_Cell(machine_, column, row);
   Check_Cell(machine_, column + count - 1, row);
   std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += static_cast<char>(machine_.Cell_At(column + i, row).Ch);
+  for (int i = 0; i < count; ++i) {
+    bytes += static_cast<char>(pc::Cell_Char_Cp437(machine_.Cell_At(column + i, row).Ch));
+  }
   return bytes;
 }
 
 Screen_Cell Test_Driver::Cell(int column, int row) const {
   Check_Cell(machine_, column, row);
   const pc::Cell cell = machine_.Cell_At(column, row);
-  Screen_Cell shown{cell.Ch, {}, cell.Attr};
-  pc::Append_Utf8(shown.Text, pc::Cp437_To_Unicode(cell.Ch));
+  Screen_Cell shown{pc::Cell_Char_Cp437(cell.Ch), {}, static_cast<std::uint8_t>(cell.Attr)};
+  pc::Append_Utf8(shown.Text, cell.Ch == 0 ? U' ' : cell.Ch);
   return shown;
 }
 

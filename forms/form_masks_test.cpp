@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <tabrino/cp437.h>
+
 #include "forms/form_state.h"
 #include "forms/form_test_fixture.h"
 

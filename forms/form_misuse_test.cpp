@@ -334,7 +334,7 @@ TEST_F(Form_Misuse, AFieldThatEndsInColumn80IsDrawnInItsRowAlone) {
       EXPECT_EQ(machine.Cell_At(c.X - 1, 25).Attr, 0x07);
     }
     const pc::Cell after = machine.Visible_Memory()[25 * pc::Columns];
-    EXPECT_EQ(after.Ch, beyond.Ch);
+    EXPECT_EQ(pc::Cell_Char_Cp437(after.Ch), pc::Cell_Char_Cp437(beyond.Ch));
     EXPECT_EQ(after.Attr, beyond.Attr);
   }
 }

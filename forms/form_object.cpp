@@ -13,6 +13,7 @@
 #include "field_text.h"
 #include "form_state.h"
 #include "input_loop.h"
+#include "utf8_field.h"
 
 namespace tabrino {
 
@@ -123,7 +124,7 @@ void Screen_Form::Key_Trampoline(Key_Code& key, Field_ID& field, Refresh_Code& r
   Screen_Form& form = *The_Form().Form_Object;
   if (!form.key_hook_) return;
   auto code = static_cast<Refresh>(refresh);
-  form.key_hook_(form, key, Last_Key_Is_Character(), field, code);
+  form.key_hook_(form, key, The_Form().Step_Key.Is_Character, field, code);
   refresh = static_cast<Refresh_Code>(code);
 }
 
@@ -241,6 +242,13 @@ Field_ID Screen_Form::Add_Bound(std::string_view name, Field_Place at,
 Field_ID Screen_Form::Add_Text_Field(std::string_view name, Field_Place at, Text_Variable variable,
                                      const Text& mask, std::optional<Field_Rule> rules) {
   return Add_Bound(name, at, rules, [&](Field_ID id) { Bind_Text_Field(id, variable, mask); });
+}
+
+Field_ID Screen_Form::Add_Text_Field(std::string_view name, Field_Place at, std::string& variable,
+                                     std::string_view mask, std::size_t max_length,
+                                     std::optional<Field_Rule> rules) {
+  return Add_Bound(name, at, rules,
+                   [&](Field_ID id) { Bind_Utf8_Text_Field(id, variable, mask, max_length); });
 }
 
 Field_ID Screen_Form::Add_Byte_Field(std::string_view name, Field_Place at, std::uint8_t& variable,

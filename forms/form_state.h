@@ -77,6 +77,8 @@ struct Form_State {
   // 437 lacks leaves 0: a form that a typed "─" ended through a full field's link of 0 never
   // reads as F10. A character below 128 leaves its own code, which no other key has.
   Key_Code Last_Key = 0;
+  // The key of the key step that runs, as Get_Key_Event gave it, for the step and its hooks.
+  Key_Event Step_Key;
   bool First_Key_Pending = false;
   Field_ID Step_Start_Field = 0;
   Default_Rule_Set Default_Rules;
@@ -160,6 +162,9 @@ void Show_All_Fields();
 // "!" and "*" take the printable keys 32 to 126 and, when the key is a typed character
 // (Last_Key_Is_Character), the letters and signs of code page 437 from 128 to 255 as well.
 bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character = false);
+// The same for a Unicode character in a UTF-8 field: "!" and "*" take every printable
+// character of one cell, "@", "#" and "&" their ASCII ones.
+bool Character_Suits_Mask(std::uint8_t mask_char, char32_t ch);
 
 // --- Values and validation. Status: 0 accepted, 1 refused as typed, 2 refused and restored.
 // 750 Hz for 150 ms when the table's error beep is on; one burst of input beeps once.

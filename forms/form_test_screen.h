@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/cp437.h>
 #include <tabrino/test_driver.h>
 #include <tabrino/virtual_machine.h>
 
@@ -26,7 +27,8 @@ inline std::string Cell_Chars(std::span<const pc::Cell> screen, int row, int fir
                               std::size_t count) {
   std::string text;
   const std::size_t start = static_cast<std::size_t>((row - 1) * pc::Columns + first - 1);
-  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>(screen[start + i].Ch);
+  for (std::size_t i = 0; i < count; ++i)
+    text += static_cast<char>(pc::Cell_Char_Cp437(screen[start + i].Ch));
   return text;
 }
 inline std::string Cell_Chars(const pc::Machine& machine, int row, int first, std::size_t count) {

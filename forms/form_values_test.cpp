@@ -64,7 +64,7 @@ class Field_Values : public Form_Engine {
     if (!Message_Shown()) return "";
     std::string row;
     for (int column = 1; column <= 80; ++column) {
-      row += static_cast<char>(seen_while_waiting[10 * 80 + column - 1].Ch);
+      row += static_cast<char>(pc::Cell_Char_Cp437(seen_while_waiting[10 * 80 + column - 1].Ch));
     }
     std::size_t left = row.find('\xB3');
     std::size_t right = row.rfind('\xB3');
@@ -128,12 +128,13 @@ TEST_F(Field_Values, EachMessageInItsBoxAtRow10) {
     auto cell = [&](int column, int row) {
       return seen_while_waiting[(row - 1) * 80 + column - 1];
     };
-    EXPECT_EQ(cell(x1, 10).Ch, 0xDA);
-    EXPECT_EQ(cell(x2, 10).Ch, 0xBF);
-    EXPECT_EQ(cell(x1, 12).Ch, 0xC0);
-    EXPECT_EQ(cell(x2, 12).Ch, 0xD9);
+    EXPECT_EQ(pc::Cell_Char_Cp437(cell(x1, 10).Ch), 0xDA);
+    EXPECT_EQ(pc::Cell_Char_Cp437(cell(x2, 10).Ch), 0xBF);
+    EXPECT_EQ(pc::Cell_Char_Cp437(cell(x1, 12).Ch), 0xC0);
+    EXPECT_EQ(pc::Cell_Char_Cp437(cell(x2, 12).Ch), 0xD9);
     for (int i = 0; i < width - 2; ++i) {
-      EXPECT_EQ(cell(x1 + 1 + i, 11).Ch, static_cast<std::uint8_t>(c.Text[i])) << i;
+      EXPECT_EQ(pc::Cell_Char_Cp437(cell(x1 + 1 + i, 11).Ch), static_cast<std::uint8_t>(c.Text[i]))
+          << i;
     }
     for (int row = 10; row <= 12; ++row) {
       for (int column = x1; column <= x2; ++column) EXPECT_EQ(cell(column, row).Attr, 0x4F);
@@ -149,7 +150,7 @@ TEST_F(Field_Values, ARangeMessageIsCutTo80Characters) {
   Range_Message(Text(std::string(90, 'a')), "9");
   std::string row;
   for (int column = 1; column <= 80; ++column) {
-    row += static_cast<char>(seen_while_waiting[10 * 80 + column - 1].Ch);
+    row += static_cast<char>(pc::Cell_Char_Cp437(seen_while_waiting[10 * 80 + column - 1].Ch));
   }
   EXPECT_NE(row.find("Valid range: aaaaaaaaaa"), std::string::npos) << row;
   EXPECT_EQ(row.find('9'), std::string::npos) << "the highest value is cut away";
@@ -160,8 +161,8 @@ TEST_F(Field_Values, TheRangeMessageBoxSpansColumns14To65) {
   Bind_Byte_Field(1, byte, "###", 1, 100);
   EXPECT_EQ(Validate("0"), 1);
   EXPECT_EQ(Shown_Message(), " Valid range: 1 to 100 - Press any key & correct. ");
-  EXPECT_EQ(seen_while_waiting[9 * 80 + 13].Ch, 0xDA);
-  EXPECT_EQ(seen_while_waiting[11 * 80 + 64].Ch, 0xD9);
+  EXPECT_EQ(pc::Cell_Char_Cp437(seen_while_waiting[9 * 80 + 13].Ch), 0xDA);
+  EXPECT_EQ(pc::Cell_Char_Cp437(seen_while_waiting[11 * 80 + 64].Ch), 0xD9);
   EXPECT_EQ(seen_while_waiting[9 * 80 + 12].Attr, machine.Cell_At(13, 10).Attr);
   EXPECT_EQ(machine.Sounds(), One_Beep);
   EXPECT_EQ(Field().Value_Text, "0");

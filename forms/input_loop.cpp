@@ -12,6 +12,8 @@
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
 
+#include "utf8_field.h"
+
 namespace tabrino {
 
 namespace {
@@ -96,6 +98,15 @@ void Show_Current_Field() {
 bool Allows(const Field_Record& field, Key_Code key) {
   return field.Allowed_Chars == No_Restriction || field.Allowed_Chars.test(key);
 }
+
+}  // namespace
+
+bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
+  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
+  return Allows(field, key) && !refused;
+}
+
+namespace {
 
 // A typed character is never a control key, whatever its code.
 bool Passes_Allowed_Filter(const Field_Record& field, Key_Code key, bool typed_character) {
@@ -182,6 +193,7 @@ void Refuse_Or_Leave(bool leave) {
 
 void Dispatch(Key_Code& key, bool typed_character) {
   Form_Table& table = Table();
+  if (Current().Utf8 && Utf8_Field_Key(table.Current_Field, The_Form().Step_Key, key)) return;
   if (Is_Typed_Character(key, typed_character)) {
     // A character code page 437 does not have suits no input position.
     if (key == keys::Unfit_Character) return Error_Beep();
@@ -238,11 +250,15 @@ void Show_Current_Field_Active() {
 }
 
 bool Advances_When_Full(const Field_Record& field, Key_Code key, bool typed_character) {
-  bool printable = Is_Typed_Character(key, typed_character) ? key != keys::Unfit_Character
-                                                            : Is_Printable_Key(key);
+  // A UTF-8 field takes characters code page 437 lacks too.
+  bool printable = Is_Typed_Character(key, typed_character)
+                       ? key != keys::Unfit_Character || field.Utf8 != nullptr
+                       : Is_Printable_Key(key);
   const std::uint8_t positions = Input_Positions_On_Screen(field);
-  return !The_Form().First_Key_Pending && field.Advance_When_Full && !Is_Choice(field) &&
-         field.Cursor_Index == positions && field.Value_Text.Length() == positions &&
+  const bool full = field.Utf8
+                        ? Utf8_Field_Full(field)
+                        : field.Cursor_Index == positions && field.Value_Text.Length() == positions;
+  return !The_Form().First_Key_Pending && field.Advance_When_Full && !Is_Choice(field) && full &&
          Table().Insert_Mode && printable;
 }
 
@@ -279,15 +295,6 @@ bool Every_Field_Passes() {
 }
 
 }  // namespace
-
-bool Is_Printable_Key(Key_Code key) {
-  return key >= 32 && key <= 126;
-}
-
-bool Passes_Character_Sets(const Field_Record& field, Key_Code key) {
-  bool refused = field.Refused_Chars != No_Restriction && field.Refused_Chars.test(key);
-  return Allows(field, key) && !refused;
-}
 
 bool Is_Control_Key(Key_Code key) {
   switch (key) {
@@ -348,9 +355,10 @@ void Key_Step() {
   Form_Table& table = Table();
   form.Step_Start_Field = table.Current_Field;
   Line_Cursor();  // a message box may have hidden it
-  Key_Code key = Get_Key();
+  The_Form().Step_Key = Get_Key_Event();
+  Key_Code key = The_Form().Step_Key.Code;
   const Key_Code read = key;
-  const bool typed = Last_Key_Is_Character();
+  const bool typed = The_Form().Step_Key.Is_Character;
 
   Field_ID field = table.Current_Field;
   Refresh_Code refresh = 0;
@@ -453,6 +461,7 @@ void Clear_Field(Field_ID id) {
   Field_Record* field = Find_Field(id);
   if (id == 0 || field == nullptr) return;
   field->Value_Text.Clear();
+  if (field->Utf8) Clear_Utf8_Text(*field);
   Store_Field(id);
   Place_Cursor(id);
 }

@@ -10,9 +10,7 @@
 
 namespace tabrino {
 
-// --- Key classes.
-// The codes 32 to 126.
-bool Is_Printable_Key(Key_Code key);
+// --- Key classes (Is_Printable_Key, the codes 32 to 126, is the console's: keys.h).
 // Keys that pass a field's allowed-set filter whatever the set holds: Backspace, Tab, Enter,
 // Esc, Shift-Tab, Alt-E, Alt-D, Up, Left, Right, Down, Ins, Del, Ctrl-Left and Ctrl-Right.
 bool Is_Control_Key(Key_Code key);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
 #include <tabrino/screen.h>
@@ -946,7 +947,8 @@ TEST_F(Input_Loop, FieldMessageAtTheRowEndStaysOnItsRow) {
   // Every cell different, so a misplaced save or restore shows.
   pc::Text_Memory& memory = machine.Visible_Memory();
   for (std::size_t i = 0; i < 25 * 80; ++i) {
-    memory[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 200)};
+    memory[i] =
+        pc::Cp437_Cell(static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 200));
   }
   const pc::Text_Memory before = memory;
   Field(1).Message_Text = "a message of twenty.";

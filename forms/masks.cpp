@@ -2,8 +2,10 @@
 
 #include <tabrino/forms.h>
 #include <tabrino/screen.h>
+#include <tabrino/unicode.h>
 
 #include "form_state.h"
+#include "utf8_field.h"
 
 namespace tabrino {
 
@@ -16,10 +18,6 @@ bool Is_Number_Char(Key_Code key) {
 bool Is_Letter_Char(Key_Code key) {
   return key == ' ' || key == ',' || key == '.' || key == ':' || key == ';' ||
          (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
-bool Is_Printable(Key_Code key) {
-  return key >= 32 && key <= 126;
 }
 
 char Fill_Char() {
@@ -35,6 +33,10 @@ void Draw_Field(Field_ID id, bool active) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
   const Form_Table& table = Active_Form_Table();
+  if (field->Utf8) {
+    return Draw_Utf8_Field(*field, Make_Attribute(active ? table.Active_Fg : table.Inactive_Fg,
+                                                  active ? table.Active_Bg : table.Inactive_Bg));
+  }
   const Text shown(field->Mask.View().substr(0, Mask_Length_On_Screen(*field)));
   Put_Text_At(field->X, field->Y, active ? table.Active_Fg : table.Inactive_Fg,
               active ? table.Active_Bg : table.Inactive_Bg,
@@ -122,6 +124,7 @@ Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) 
 void Place_Cursor(Field_ID id) {
   Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
+  if (field->Utf8) return Place_Utf8_Cursor(*field);
   const Screen_Text mask = Mask_On_Screen(*field);
   if (field->Right_To_Left) {
     field->Cursor_X = U8(field->X - 1 + Last_Input_Index(mask));
@@ -167,10 +170,15 @@ bool Key_Suits_Mask(std::uint8_t mask_char, Key_Code key, bool typed_character) 
       return key == 'N' || key == 'Y';
     case '!':
     case '*':
-      return Is_Printable(key) || (typed_character && key >= 0x80);
+      return Is_Printable_Key(key) || (typed_character && key >= 0x80);
     default:
       return false;
   }
+}
+
+bool Character_Suits_Mask(std::uint8_t mask_char, char32_t ch) {
+  if (ch < 0x80) return Key_Suits_Mask(mask_char, static_cast<Key_Code>(ch));
+  return (mask_char == '!' || mask_char == '*') && pc::Is_Single_Width(ch);
 }
 
 }  // namespace tabrino

@@ -10,6 +10,7 @@
 #include <tabrino/windows.h>
 
 #include "form_state.h"
+#include "utf8_field.h"
 
 namespace tabrino {
 
@@ -244,7 +245,9 @@ Screen_Text Load_Field_Text(Field_ID id) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return {};
   Screen_Text text =
-      std::visit([field](const auto& type) { return Loaded_Text(*field, type); }, field->Type);
+      field->Utf8 ? Load_Utf8_Text(*field)
+                  : std::visit([field](const auto& type) { return Loaded_Text(*field, type); },
+                               field->Type);
   Place_Cursor(id);
   return text;
 }
@@ -252,6 +255,7 @@ Screen_Text Load_Field_Text(Field_ID id) {
 void Store_Field(Field_ID id) {
   const Field_Record* field = Find_Field(id);
   if (field == nullptr) return;
+  if (field->Utf8) return Store_Utf8_Text(*field);
   std::visit([field](const auto& type) { Store(*field, type); }, field->Type);
 }
 

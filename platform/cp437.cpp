@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include <tabrino/cp437.h>
@@ -31,6 +32,24 @@ constexpr std::array<char32_t, 128> High_Half = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
+// Every byte's cell character with the byte, by character.
+struct Cell_Byte {
+  char32_t Ch;
+  std::uint8_t Byte;
+};
+using Cell_Bytes = std::array<Cell_Byte, 256>;
+
+Cell_Bytes Sorted_Cell_Bytes() {
+  Cell_Bytes bytes{};
+  for (int code = 0; code < 256; ++code) {
+    auto byte = static_cast<std::uint8_t>(code);
+    bytes[code] = {Cp437_Cell_Char(byte), byte};
+  }
+  std::sort(bytes.begin(), bytes.end(),
+            [](const Cell_Byte& a, const Cell_Byte& b) { return a.Ch < b.Ch; });
+  return bytes;
+}
+
 }  // namespace
 
 char32_t Cp437_To_Unicode(std::uint8_t ch) {
@@ -46,6 +65,32 @@ std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch) {
     if (High_Half[code - 0x80] == ch) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
+}
+
+namespace {
+
+// Made at compile time, so that code running before main may write cells.
+constexpr std::array<char32_t, 256> Make_Cell_Chars() {
+  std::array<char32_t, 256> chars{};
+  for (int code = 1; code < 256; ++code) {
+    chars[code] = code < 0x20    ? Low_Symbols[code]
+                  : code == 0x7F ? U'\u2302'
+                  : code < 0x80  ? static_cast<char32_t>(code)
+                                 : High_Half[code - 0x80];
+  }
+  return chars;
+}
+
+}  // namespace
+
+constexpr std::array<char32_t, 256> Cp437_Cell_Chars = Make_Cell_Chars();
+
+std::uint8_t Cell_Char_Cp437(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  static const Cell_Bytes bytes = Sorted_Cell_Bytes();
+  const auto* found = std::lower_bound(bytes.begin(), bytes.end(), ch,
+                                       [](const Cell_Byte& a, char32_t c) { return a.Ch < c; });
+  return found != bytes.end() && found->Ch == ch ? found->Byte : '?';
 }
 
 void Append_Utf8(std::string& out, char32_t ch) {

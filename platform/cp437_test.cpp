@@ -82,3 +82,29 @@ TEST(Is_Digit, OnlyTheTenDigitsOfAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte goes into a cell as a character and reads back as itself, NUL included (it shows
+// as a blank but is not one); a character code page 437 lacks reads back as "?".
+TEST(Cp437_Cell_Char, EveryByteReadsBackAsItself) {
+  for (int code = 0; code < 256; ++code) {
+    auto byte = static_cast<std::uint8_t>(code);
+    char32_t ch = pc::Cp437_Cell_Char(byte);
+    EXPECT_EQ(pc::Cell_Char_Cp437(ch), byte) << "code " << code;
+    EXPECT_EQ(ch, code == 0 ? U'\0' : pc::Cp437_To_Unicode(byte)) << "code " << code;
+  }
+  for (char32_t missing : {U'\u0141', U'\u20AC', U'\u4E2D', U'\U0001F600', U'\u0301'}) {
+    EXPECT_EQ(pc::Cell_Char_Cp437(missing), '?') << std::hex << static_cast<int>(missing);
+  }
+}
+
+TEST(Cell, IsFourBytesAndHoldsAnyUnicodeCharacter) {
+  static_assert(sizeof(pc::Cell) == 4);
+  const pc::Cell cell{U'\U0010FFFF', 0xFF};
+  EXPECT_EQ(cell.Ch, U'\U0010FFFF');
+  EXPECT_EQ(cell.Attr, 0xFF);
+  EXPECT_EQ(pc::Cell{}, pc::Cp437_Cell(0x20, 0x07));
+}
+
+}  // namespace

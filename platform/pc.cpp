@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
+#include <tabrino/cp437.h>
 #include <tabrino/pc.h>
 
 namespace tabrino {
@@ -49,9 +51,9 @@ std::string Run_Time_Error_Text(Dos_Error code, Code_Location where) {
   return text;
 }
 
-Machine::Machine() {
-  for (Text_Memory* memory : {&mono_memory_, &colour_memory_}) memory->fill(Cell{0x20, 0x07});
-}
+// Both memories start blank in light grey on black (Cell's own start); the monochrome one is
+// made when it is first reached, so that a colour screen never has its 64 kB paged in.
+Machine::Machine() : colour_memory_(std::make_unique<Text_Memory>()) {}
 
 Machine::~Machine() {
   Uninstall(*this);
@@ -79,12 +81,9 @@ void Machine::Clear_Screen() {
   Set_Cursor_Position(0, 0);
 }
 
-Text_Memory& Machine::Segment(std::uint16_t segment) {
-  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
-}
-
-const Text_Memory& Machine::Segment(std::uint16_t segment) const {
-  return segment == Mono_Segment ? mono_memory_ : colour_memory_;
+Text_Memory& Machine::Mono_Memory() const {
+  if (!mono_memory_) mono_memory_ = std::make_unique<Text_Memory>();
+  return *mono_memory_;
 }
 
 Text_Memory& Machine::Visible_Memory() {
@@ -106,10 +105,21 @@ void Machine::Set_Cursor_Position(std::uint8_t column, std::uint8_t row) {
   cursor_.Row = row;
 }
 
-std::uint8_t Machine::Read_Key() {
-  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+Key_Press Machine::Read_Key_Press() {
+  // The second half of a press whose first byte Read_Key handed out.
+  if (scan_code_due_) return Key_Press{0, *std::exchange(scan_code_due_, std::nullopt)};
   Key_Press key = Next_Key();
   if (key.Char == Ctrl_Break) End_By_Ctrl_Break();
+  if (key.Char != 0 && key.Typed == 0) {
+    key.Typed = key.Char < 0x80 ? char32_t{key.Char} : Cp437_To_Unicode(key.Char);
+  }
+  if (key.Char == 0 && key.Scan != Unfit_Character_Scan) key.Typed = 0;
+  return key;
+}
+
+std::uint8_t Machine::Read_Key() {
+  if (scan_code_due_) return *std::exchange(scan_code_due_, std::nullopt);
+  Key_Press key = Read_Key_Press();
   if (key.Char == 0) scan_code_due_ = key.Scan;
   return key.Char;
 }
@@ -145,7 +155,8 @@ void Machine::Write_Teletype(std::string_view text) {
     } else if (ch == '\n') {
       ++row;
     } else {
-      memory[row * Columns + column].Ch = static_cast<std::uint8_t>(ch);
+      memory[row * Columns + column].Ch =
+          Cp437_Cell_Char(static_cast<std::uint8_t>(ch)) & Cell::Max_Char;
       if (++column == Columns) {
         column = 0;
         ++row;

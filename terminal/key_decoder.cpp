@@ -194,8 +194,10 @@ std::uint8_t Byte(std::string_view in, std::size_t at) {
 // C0 one that a character set spells in several bytes).
 std::optional<Terminal_Event> Typed_Character(char32_t ch) {
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return std::nullopt;
-  if (std::optional<std::uint8_t> code = Unicode_To_Cp437(ch)) return Char_Event(*code);
-  return Scan_Event(Unfit_Character_Scan);
+  Terminal_Event event{Terminal_Event::Pc_Key, 0, Unfit_Character_Scan};
+  if (std::optional<std::uint8_t> code = Unicode_To_Cp437(ch)) event = Char_Event(*code);
+  event.Typed = ch;
+  return event;
 }
 
 // The C library's conversions follow a locale for the length of a scope; null keeps the

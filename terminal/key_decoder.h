@@ -58,6 +58,9 @@ struct Terminal_Event {
   // Pc_Key: the byte, or 0 with Scan for an extended key.
   std::uint8_t Char = 0;
   std::uint8_t Scan = 0;
+  // A character typed beyond ASCII: the Unicode character (Char its code page 437 byte, or 0
+  // and Unfit_Character_Scan where code page 437 lacks it).
+  char32_t Typed = 0;
   // Mouse (SGR report): cell from 1, buttons held after the report (bit 0 left, bit 1 right),
   // and which button this report pressed (bit 0 left, bit 1 right; 0 for none).
   int Column = 0;

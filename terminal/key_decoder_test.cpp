@@ -6,6 +6,7 @@
 #include <random>
 
 #include <tabrino/keys.h>
+#include <tabrino/pc.h>
 
 #include "terminal/key_decoder_test_bytes.h"
 
@@ -148,6 +149,32 @@ TEST(Key_Decoder, KeysReachTheProgramWithTheirPcCodes) {
     std::string bytes = Pc_Bytes(input);
     ASSERT_EQ(bytes.size(), 2u) << Shown(input);
     EXPECT_EQ(Extended_Key_Code(static_cast<std::uint8_t>(bytes[1])), expected) << Shown(input);
+  }
+}
+
+// A character beyond ASCII comes with itself: its code page 437 byte where there is one, else
+// the unfit scan code, and the Unicode character either way.
+TEST(Key_Decoder, TypedCharactersComeWithTheirUnicodeCharacter) {
+  struct Typed_Case {
+    const char* Bytes;
+    std::uint8_t Char, Scan;
+    char32_t Typed;
+  };
+  const Typed_Case cases[] = {
+      {"\u00E4", 0x84, 0, U'\u00E4'},
+      {"\u2500", 0xC4, 0, U'\u2500'},
+      {"\u0142", 0, pc::Unfit_Character_Scan, U'\u0142'},
+      {"\u20AC", 0, pc::Unfit_Character_Scan, U'\u20AC'},
+      {"\U0001F600", 0, pc::Unfit_Character_Scan, U'\U0001F600'},
+  };
+  for (const Typed_Case& c : cases) {
+    pc::Key_Decoder decoder;
+    decoder.Feed(c.Bytes, pc::Steady_Time{});
+    std::optional<pc::Terminal_Event> event = decoder.Next(pc::Steady_Time{});
+    ASSERT_TRUE(event) << c.Bytes;
+    EXPECT_EQ(event->Char, c.Char) << c.Bytes;
+    EXPECT_EQ(event->Scan, c.Scan) << c.Bytes;
+    EXPECT_EQ(event->Typed, c.Typed) << c.Bytes;
   }
 }
 

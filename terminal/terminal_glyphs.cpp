@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include <tabrino/cp437.h>
+#include <tabrino/unicode.h>
 
 #include "locale_charset.h"
 
@@ -71,6 +72,14 @@ unsigned char Locale_Byte(char32_t point) {
   return byte >= 0xA0 ? byte : 0;
 }
 
+// The Unicode character a byte of the locale's set stands for, 0 where it stands for none.
+char32_t Locale_Point(char byte) {
+  wchar_t point = 0;
+  std::mbstate_t state{};
+  std::size_t length = std::mbrtowc(&point, &byte, 1, &state);
+  return length == 1 ? static_cast<char32_t>(point) : 0;
+}
+
 // The terminal's byte for a line-drawing letter, 0 where its alternate set lacks it. Control
 // bytes are left out: the cursor would not be known to move one cell on every terminal that
 // claims the entry.
@@ -99,12 +108,30 @@ char Ascii_Stand_In(std::uint8_t ch) {
   return Stand_Ins[ch < 0x20 ? ch : ch - 0x60];
 }
 
+void Glyph_Table::Append_Unicode(std::string& out, char32_t ch) {
+  Append_Utf8(out, Is_Single_Width(ch) ? ch : U'?');
+}
+
+Glyph_Table::Glyph Glyph_Table::Eight_Bit(char32_t ch) const {
+  if (ch >= 0x20 && ch < 0x7F) return Glyph{static_cast<char>(ch), false};
+  auto found = eight_bit_.find(ch);
+  return found != eight_bit_.end() ? found->second : Glyph{};
+}
+
+std::size_t Glyph_Table::Size(char32_t ch) const {
+  if (!utf8_ || (ch >= 0x20 && ch < 0x7F)) return 1;
+  if (!Is_Single_Width(ch) || ch < 0x80) return 1;
+  return ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
+std::string Glyph_Table::Bytes(char32_t ch) const {
+  std::string bytes;
+  Append(bytes, ch);
+  return bytes;
+}
+
 Glyph_Table Utf8_Glyphs() {
-  Glyph_Table glyphs;
-  for (int ch = 0; ch < 256; ++ch) {
-    Append_Utf8(glyphs.Bytes[ch], Cp437_To_Unicode(static_cast<std::uint8_t>(ch)));
-  }
-  return glyphs;
+  return Glyph_Table{};
 }
 
 bool Writes_Utf8(locale_t locale) {
@@ -116,22 +143,28 @@ bool Writes_Utf8(locale_t locale) {
 Glyph_Table Eight_Bit_Glyphs(locale_t locale, std::string_view acsc) {
   Locale_Scope scope(locale);
   Glyph_Table glyphs;
+  glyphs.utf8_ = false;
   for (int code = 0; code < 256; ++code) {
     auto ch = static_cast<std::uint8_t>(code);
-    std::string& bytes = glyphs.Bytes[code];
     char32_t point = Cp437_To_Unicode(ch);
     unsigned char own =
         point >= 0x20 && point < 0x7F ? static_cast<unsigned char>(point) : Locale_Byte(point);
     char letter = Line_Drawing_Letter(ch);
     char alternate = letter != 0 ? Alternate_Byte(acsc, letter) : '\0';
+    Glyph_Table::Glyph glyph{Ascii_Stand_In(ch), false};
     if (own != 0) {
-      bytes = std::string(1, static_cast<char>(own));
+      glyph.Byte = static_cast<char>(own);
     } else if (alternate != 0) {
-      bytes = std::string(1, alternate);
-      glyphs.Alternate.set(code);
-    } else {
-      bytes = std::string(1, Ascii_Stand_In(ch));
+      glyph = {alternate, true};
+      glyphs.uses_alternate_ = true;
     }
+    glyphs.eight_bit_[point] = glyph;
+  }
+  // The rest of the set's own letters (Polish ones in Latin-2, say), beyond code page 437's.
+  for (int byte = 0xA0; byte <= 0xFF; ++byte) {
+    char32_t point = Locale_Point(static_cast<char>(byte));
+    if (point != 0)
+      glyphs.eight_bit_.try_emplace(point, Glyph_Table::Glyph{static_cast<char>(byte)});
   }
   return glyphs;
 }

@@ -6,20 +6,60 @@
 
 #include <locale.h>
 
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tabrino {
 inline namespace pc {
 
-struct Glyph_Table {
-  // Each character's bytes, one cell wide.
-  std::array<std::string, 256> Bytes;
-  // The characters whose bytes are sent in the terminal's alternate character set.
-  std::bitset<256> Alternate;
+// Each character of the screen as the bytes of one cell: as UTF-8, or as one byte of an 8-bit
+// set, of its alternate set or of ASCII. A character no terminal cell shows alone (a control, a
+// combining mark, a wide character) goes out as "?", so that the terminal's cursor and the
+// picture stay where they are known to be.
+class Glyph_Table {
+ public:
+  // Inline for what screens mostly hold: ASCII, and in UTF-8 Latin letters and the PC's lines,
+  // shades and blocks.
+  void Append(std::string& out, char32_t ch) const {
+    if (ch >= 0x20 && ch < 0x7F) {
+      out += static_cast<char>(ch);
+    } else if (!utf8_) {
+      out += Eight_Bit(ch).Byte;
+    } else if (ch >= 0xA0 && ch < 0x300 && ch != 0xAD) {
+      const char bytes[2] = {static_cast<char>(0xC0 | (ch >> 6)),
+                             static_cast<char>(0x80 | (ch & 0x3F))};
+      out.append(bytes, 2);
+    } else if (ch >= 0x2500 && ch < 0x25A0) {
+      const char bytes[3] = {static_cast<char>(0xE0 | (ch >> 12)),
+                             static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (ch & 0x3F))};
+      out.append(bytes, 3);
+    } else {
+      Append_Unicode(out, ch);
+    }
+  }
+  std::size_t Size(char32_t ch) const;
+  // Whether the character goes out in the terminal's alternate character set.
+  bool Alternate(char32_t ch) const { return !utf8_ && Eight_Bit(ch).Alternate; }
+  bool Uses_Alternate() const { return uses_alternate_; }
+  std::string Bytes(char32_t ch) const;
+
+ private:
+  friend Glyph_Table Utf8_Glyphs();
+  friend Glyph_Table Eight_Bit_Glyphs(locale_t locale, std::string_view acsc);
+  struct Glyph {
+    char Byte = '?';
+    bool Alternate = false;
+  };
+  static void Append_Unicode(std::string& out, char32_t ch);
+  Glyph Eight_Bit(char32_t ch) const;
+
+  bool utf8_ = true;
+  bool uses_alternate_ = false;
+  // In an 8-bit set, the characters it has or draws, by character.
+  std::unordered_map<char32_t, Glyph> eight_bit_;
 };
 
 Glyph_Table Utf8_Glyphs();

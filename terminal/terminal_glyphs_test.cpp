@@ -93,8 +93,8 @@ TEST(Eight_Bit_Glyphs, LatinOneHasItsOwnLettersAndDrawsLinesInTheAlternateSet) {
   };
   for (const Glyph_Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "character " << std::hex << int{c.Ch});
-    EXPECT_EQ(glyphs.Bytes[c.Ch], c.Bytes);
-    EXPECT_EQ(glyphs.Alternate[c.Ch], c.Alternate);
+    EXPECT_EQ(glyphs.Bytes(pc::Cp437_To_Unicode(c.Ch)), c.Bytes);
+    EXPECT_EQ(glyphs.Alternate(pc::Cp437_To_Unicode(c.Ch)), c.Alternate);
   }
 }
 
@@ -107,20 +107,23 @@ TEST(Eight_Bit_Glyphs, EveryCharacterIsOneByteAndNeverAControl) {
   for (const std::string& acsc : {std::string(Xterm_Acsc), ansi, std::string()}) {
     pc::Glyph_Table glyphs = pc::Eight_Bit_Glyphs(latin1.get(), acsc);
     for (int ch = 0; ch < 256; ++ch) {
-      const std::string& bytes = glyphs.Bytes[ch];
+      const std::string bytes = glyphs.Bytes(pc::Cp437_To_Unicode(static_cast<std::uint8_t>(ch)));
       ASSERT_EQ(bytes.size(), 1u) << "character " << ch;
       EXPECT_FALSE(Is_Control(static_cast<unsigned char>(bytes[0])))
           << "character " << ch << " goes out as byte "
           << int{static_cast<unsigned char>(bytes[0])};
       if (acsc.empty()) {
-        EXPECT_FALSE(glyphs.Alternate[ch]) << "character " << ch;
+        EXPECT_FALSE(glyphs.Alternate(pc::Cp437_To_Unicode(static_cast<std::uint8_t>(ch))))
+            << "character " << ch;
       }
     }
     if (acsc == ansi) {
-      EXPECT_EQ(glyphs.Bytes[0xDB], "\xDB");  // the PC's own block, in its alternate set
-      EXPECT_TRUE(glyphs.Alternate[0xDB]);
-      EXPECT_EQ(glyphs.Bytes[0x18], "^");  // its alternate up arrow is a control byte
-      EXPECT_FALSE(glyphs.Alternate[0x18]);
+      EXPECT_EQ(glyphs.Bytes(pc::Cp437_To_Unicode(0xDB)),
+                "\xDB");  // the PC's own block, in its alternate set
+      EXPECT_TRUE(glyphs.Alternate(pc::Cp437_To_Unicode(0xDB)));
+      EXPECT_EQ(glyphs.Bytes(pc::Cp437_To_Unicode(0x18)),
+                "^");  // its alternate up arrow is a control byte
+      EXPECT_FALSE(glyphs.Alternate(pc::Cp437_To_Unicode(0x18)));
     }
   }
 }
@@ -143,19 +146,22 @@ TEST(Read_Renderer_Codes, CharactersGoOutInTheLocalesCharacterSet) {
   pc::Display_Profile profile;
   profile.Depth = pc::Colour_Depth::Sixteen;
   pc::Glyph_Table utf8 = pc::Utf8_Glyphs();
-  EXPECT_EQ(utf8.Bytes[0xC4], "\u2500");
-  EXPECT_EQ(utf8.Bytes[0x84], "\u00E4");
+  EXPECT_EQ(utf8.Bytes(pc::Cp437_To_Unicode(0xC4)), "\u2500");
+  EXPECT_EQ(utf8.Bytes(pc::Cp437_To_Unicode(0x84)), "\u00E4");
   for (const char* name : {"C", "POSIX", "C.UTF-8", "xx_XX.UTF-8", "xx_XX.ISO-8859-1"}) {
     pc::Renderer_Codes codes = pc::Read_Renderer_Codes(profile, name);
-    EXPECT_EQ(codes.Glyphs.Bytes, utf8.Bytes) << name;
-    EXPECT_TRUE(codes.Glyphs.Alternate.none()) << name;
+    for (int ch = 0; ch < 256; ++ch) {
+      char32_t point = pc::Cp437_To_Unicode(static_cast<std::uint8_t>(ch));
+      EXPECT_EQ(codes.Glyphs.Bytes(point), utf8.Bytes(point)) << name << " character " << ch;
+    }
+    EXPECT_FALSE(codes.Glyphs.Uses_Alternate()) << name;
   }
   Locale_Handle latin1 = Open(Latin1_Locale);
   if (!latin1) GTEST_SKIP() << Latin1_Locale << " is not installed";
   pc::Renderer_Codes codes = pc::Read_Renderer_Codes(profile, Latin1_Locale);
-  EXPECT_EQ(codes.Glyphs.Bytes[0x84], "\xE4");
-  EXPECT_EQ(codes.Glyphs.Bytes[0xC4], "q");
-  EXPECT_TRUE(codes.Glyphs.Alternate[0xC4]);
+  EXPECT_EQ(codes.Glyphs.Bytes(pc::Cp437_To_Unicode(0x84)), "\xE4");
+  EXPECT_EQ(codes.Glyphs.Bytes(pc::Cp437_To_Unicode(0xC4)), "q");
+  EXPECT_TRUE(codes.Glyphs.Alternate(pc::Cp437_To_Unicode(0xC4)));
   EXPECT_EQ(codes.Alternate_On, "\x1b(0");
   EXPECT_EQ(codes.Alternate_Off, "\x1b(B");
   // xterm's sgr0 switches to the normal set too; the reset must not.
@@ -198,3 +204,38 @@ TEST(Read_Renderer_Codes, TellsTerminalsThatWrapAtOnce) {
 }
 
 }  // namespace
+
+// Characters beyond code page 437 go out as themselves where the terminal's set has them; what
+// no single cell shows (a control, a lone combining mark, a wide character) goes out as "?", so
+// that the cursor never moves other than by one cell.
+TEST(Glyph_Table, CharactersBeyondCodePage437) {
+  struct Case {
+    char32_t Ch;
+    const char* Utf8;
+    const char* Latin1;
+  };
+  const Case cases[] = {
+      {U'\u0141', "\u0141", "?"},     // Ł: not in Latin-1
+      {U'\u00F3', "\u00F3", "\xF3"},  // ó: in Latin-1, not in code page 437
+      {U'\u00D8', "\u00D8", "\xD8"},  // Ø
+      {U'\u20AC', "\u20AC", "?"},     // €
+      {U'\u0416', "\u0416", "?"},     // Ж
+      {U'\u0301', "?", "?"},          // a combining acute accent alone
+      {U'\u4E2D', "?", "?"},          // 中, two cells wide
+      {U'\U0001F600', "?", "?"},      // an emoji
+      {U'\u0007', "?", "?"},          // controls: BEL, ESC, CSI
+      {U'\u001B', "?", "?"},         {U'\u009B', "?", "?"},
+      {U'\u200B', "?", "?"},  // a zero width space
+  };
+  pc::Glyph_Table utf8 = pc::Utf8_Glyphs();
+  Locale_Handle latin1 = Open(Latin1_Locale);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.Ch));
+    EXPECT_EQ(utf8.Bytes(c.Ch), c.Utf8);
+    EXPECT_EQ(utf8.Size(c.Ch), std::string(c.Utf8).size());
+    if (!latin1) continue;
+    pc::Glyph_Table eight_bit = pc::Eight_Bit_Glyphs(latin1.get(), Xterm_Acsc);
+    EXPECT_EQ(eight_bit.Bytes(c.Ch), c.Latin1);
+    EXPECT_FALSE(eight_bit.Alternate(c.Ch));
+  }
+}

@@ -83,7 +83,7 @@ void Terminal_Input::Take_Event(const Terminal_Event& event) {
   } else if (event.Char == Ctrl_Break) {
     restore::Flags().Interrupt = true;  // ahead of every key that waits
   } else if (keys_.size() < Max_Type_Ahead) {
-    keys_.push_back({event.Char, event.Scan});
+    keys_.push_back({event.Char, event.Scan, event.Typed});
   }
 }
 
@@ -96,7 +96,6 @@ bool Terminal_Input::Take_Break() {
 }
 
 std::optional<Key_Press> Terminal_Input::Take_Key() {
-  if (Take_Break()) return Key_Press{Ctrl_Break, 0};
   if (keys_.empty()) return std::nullopt;
   Key_Press key = keys_.front();
   keys_.pop_front();

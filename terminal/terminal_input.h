@@ -53,7 +53,8 @@ class Terminal_Input {
   static bool Break_Waiting();
   // Whether a Ctrl-Break waits, taking it.
   static bool Take_Break();
-  // The next key for the program: a waiting Ctrl-Break first, then the queue in order.
+  // The next key for the program, the queue in order. A Ctrl-Break is no key: the machine
+  // asks Take_Break first and ends the program there.
   std::optional<Key_Press> Take_Key();
   // Whether input waits that is not a key yet (a lone Esc before its delay).
   bool Undecided() const { return decoder_.Deadline().has_value(); }

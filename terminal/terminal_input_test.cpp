@@ -237,6 +237,8 @@ class Fed_Input : public ::testing::Test {
   void TearDown() override { restore::Flags().Interrupt = false; }
   std::vector<pc::Key_Press> Keys() {
     std::vector<pc::Key_Press> keys;
+    // As the machine reads: a waiting Ctrl-Break before the queue (here as its byte, 3).
+    if (pc::Terminal_Input::Take_Break()) keys.push_back({3, 0});
     while (auto key = input.Take_Key()) keys.push_back(*key);
     return keys;
   }
@@ -253,6 +255,20 @@ TEST_F(Fed_Input, KeysQueueWholeAndCtrlBreakGoesAheadOfThem) {
   const std::vector<pc::Key_Press> expected = {{3, 0}, {'a', 0}, {0, 59}, {'b', 0}};
   EXPECT_EQ(Keys(), expected);
   EXPECT_FALSE(pc::Terminal_Input::Break_Waiting());
+}
+
+// A Ctrl-Break is no key in the queue: it waits as the break alone, which the machine takes
+// first and ends the program with; the keys around it stay keys.
+TEST_F(Fed_Input, CtrlBreakIsNeverAKeyOfTheQueue) {
+  input.Feed(
+      "a\x03"
+      "b",
+      start);
+  EXPECT_TRUE(pc::Terminal_Input::Break_Waiting());
+  EXPECT_EQ(input.Take_Key(), (pc::Key_Press{'a', 0}));
+  EXPECT_EQ(input.Take_Key(), (pc::Key_Press{'b', 0}));
+  EXPECT_EQ(input.Take_Key(), std::nullopt);
+  EXPECT_TRUE(pc::Terminal_Input::Take_Break());
 }
 
 TEST_F(Fed_Input, TypeAheadPastTheBoundIsDropped) {

@@ -209,6 +209,8 @@ bool Terminal_Machine::Input_Waiting() {
 Key_Press Terminal_Machine::Next_Key() {
   asked_in_vain_ = false;
   while (true) {
+    // Ahead of every key that waits: the program ends here, not through a key.
+    if (Terminal_Input::Take_Break()) End_By_Ctrl_Break();
     if (auto key = input_.Take_Key()) return *key;
     Caught_Up();
     Show_Screen();

@@ -170,12 +170,12 @@ class Terminal_Model_Test : public ::testing::TestWithParam<Terminal_Type> {
     codes = pc::Read_Renderer_Codes(GetParam().Depth);
     has_blink = !pc::terminfo::String("blink").empty();
     has_invisible = !pc::terminfo::String("invis").empty();
-    memory->fill(pc::Cell{0x20, 0x07});
+    memory->fill(pc::Cp437_Cell(0x20, 0x07));
   }
 
   // What text memory's cell should look like on this terminal.
   std::string Expected(pc::Cell cell) const {
-    return Expected(cell, pc::Cp437_To_Unicode(cell.Ch));
+    return Expected(cell, pc::Cp437_To_Unicode(pc::Cell_Char_Cp437(cell.Ch)));
   }
   // The same for a terminal that shows the cell's character as `ch`.
   std::string Expected(pc::Cell cell, char32_t ch) const {
@@ -237,7 +237,7 @@ struct Screen_Maker {
     int kind = Below(5);
     int row = Below(25);
     int column = Below(80);
-    pc::Cell cell{Character(), Attribute()};
+    pc::Cell cell = pc::Cp437_Cell(Character(), Attribute());
     if (kind == 0) {  // a filled rectangle
       int height = 1 + Below(25 - row);
       int width = 1 + Below(80 - column);
@@ -252,7 +252,7 @@ struct Screen_Maker {
     } else if (kind == 2) {  // a text of mixed characters in one attribute
       int length = 1 + Below(30);
       for (int i = row * 80 + column; i < std::min(2000, row * 80 + column + length); ++i) {
-        memory[i] = pc::Cell{Character(), cell.Attr};
+        memory[i] = pc::Cp437_Cell(Character(), cell.Attr);
       }
     } else if (kind == 3) {  // attributes only, as a shadow paints them
       int length = 1 + Below(40);
@@ -270,7 +270,7 @@ TEST_P(Terminal_Model_Test, RandomScreensAndChangesShowAsInTextMemory) {
     Screen_Maker maker(seed);
     Model model(25, 80);
     pc::Screen_Renderer renderer(codes);
-    memory->fill(pc::Cell{0x20, 0x07});
+    memory->fill(pc::Cp437_Cell(0x20, 0x07));
     // Half of the runs start on a terminal cleared the way the program clears it, the others
     // on one whose state is unknown.
     if (seed % 2 == 0) {
@@ -304,18 +304,18 @@ TEST_P(Terminal_Model_Test, ClearedAndMostlyBlankScreensShowAsInTextMemory) {
   Update(renderer, model);
   for (std::uint8_t attribute :
        {std::uint8_t{0x07}, std::uint8_t{0x1F}, std::uint8_t{0x70}, std::uint8_t{0x00}}) {
-    memory->fill(pc::Cell{0x20, attribute});
+    memory->fill(pc::Cp437_Cell(0x20, attribute));
     Update(renderer, model);
     Expect_Shows_Memory(model, "all blank");
     for (int i = 0; i < 300; ++i) maker.Change(*memory);
     Update(renderer, model);
-    for (int i = 12 * 80; i < 2000; ++i) (*memory)[i] = pc::Cell{0x20, attribute};
+    for (int i = 12 * 80; i < 2000; ++i) (*memory)[i] = pc::Cp437_Cell(0x20, attribute);
     Update(renderer, model);
     Expect_Shows_Memory(model, "blank below row 12");
   }
-  memory->fill(pc::Cell{0x20, 0x07});
+  memory->fill(pc::Cp437_Cell(0x20, 0x07));
   for (int i = 0; i < 4; ++i)
-    (*memory)[11 * 80 + 37 + i] = pc::Cell{static_cast<std::uint8_t>("Bye!"[i]), 0x0F};
+    (*memory)[11 * 80 + 37 + i] = pc::Cp437_Cell(static_cast<std::uint8_t>("Bye!"[i]), 0x0F);
   Update(renderer, model);
   Expect_Shows_Memory(model, "Bye!");
 }
@@ -326,9 +326,9 @@ TEST_P(Terminal_Model_Test, TheExitLookShowsTheClearedScreenInTheTerminalsOwnCol
   Screen_Maker maker(7);
   for (int i = 0; i < 2000; ++i) maker.Change(*memory);
   Update(renderer, model);
-  memory->fill(pc::Cell{0x20, 0x07});
+  memory->fill(pc::Cp437_Cell(0x20, 0x07));
   for (int i = 0; i < 4; ++i)
-    (*memory)[11 * 80 + 37 + i] = pc::Cell{static_cast<std::uint8_t>("Bye!"[i]), 0x0F};
+    (*memory)[11 * 80 + 37 + i] = pc::Cp437_Cell(static_cast<std::uint8_t>("Bye!"[i]), 0x0F);
   renderer.Change_Look(0x07, Terminal_Attributes{});
   std::string out = renderer.Update(*memory, 25, 80);
   model.Feed(out);
@@ -479,7 +479,7 @@ class Latin1_Model_Test : public Terminal_Model_Test {
     for (int row = 0; row < 25 && failures < 5; ++row) {
       for (int column = 0; column < 80 && failures < 5; ++column) {
         pc::Cell cell = (*memory)[row * 80 + column];
-        char32_t wanted = Latin1_Shows(cell.Ch);
+        char32_t wanted = Latin1_Shows(pc::Cell_Char_Cp437(cell.Ch));
         char32_t shown = model.Cell(row, column).chars[0];
         bool stand_in = wanted == 0 && shown > 0x20 && shown < 0x7F;
         std::string expected = Expected(cell, stand_in ? shown : wanted);
@@ -487,7 +487,7 @@ class Latin1_Model_Test : public Terminal_Model_Test {
         ++failures;
         ADD_FAILURE() << GetParam().Name << ", " << when << ": row " << row << " column " << column
                       << " shows " << Shown_At(model, row, column) << ", expected " << expected
-                      << " for character " << int{cell.Ch};
+                      << " for character " << int{pc::Cell_Char_Cp437(cell.Ch)};
       }
     }
   }
@@ -501,7 +501,7 @@ TEST_P(Latin1_Model_Test, EveryCharacterShowsInLatinOneAndLinesInTheLineSet) {
   // The whole character set in three attributes, then screens of lines, letters and shades.
   for (int ch = 0; ch < 256; ++ch) {
     std::uint8_t attributes[] = {0x07, 0x1F, 0x70};
-    (*memory)[ch] = pc::Cell{static_cast<std::uint8_t>(ch), attributes[(ch / 7) % 3]};
+    (*memory)[ch] = pc::Cp437_Cell(static_cast<std::uint8_t>(ch), attributes[(ch / 7) % 3]);
   }
   Feed(model, renderer.Update(*memory, 25, 80));
   Expect_Shows_Memory_In_Latin1(model, "every character");

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include <tabrino/cp437.h>
 #include <tabrino/terminal_machine.h>
 
 #include "terminal/terminal_test_time.h"
@@ -166,7 +167,8 @@ class Terminal_On_Pty : public ::testing::Test {
   // In the child: text at row 3 of text memory, so that the next frame has something to send.
   static void Put(pc::Machine& machine, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      machine.Visible_Memory()[2 * pc::Columns + i].Ch = static_cast<std::uint8_t>(text[i]);
+      pc::Cell& cell = machine.Visible_Memory()[2 * pc::Columns + i];
+      cell = pc::Cp437_Cell(static_cast<std::uint8_t>(text[i]), cell.Attr);
     }
   }
 
@@ -420,7 +422,8 @@ TEST_F(Terminal_On_Pty, ALatinOneLocaleGetsLatinOneAndTheLineDrawingSet) {
       [](pc::Machine& machine) {
         const std::uint8_t text[] = {0x84, 0xC9, 0xCD, 0xBB, 0xB0, 0xDB, 'x'};  // ä╔═╗░█x
         for (std::size_t i = 0; i < sizeof text; ++i) {
-          machine.Visible_Memory()[2 * pc::Columns + 10 + i].Ch = text[i];
+          pc::Cell& cell = machine.Visible_Memory()[2 * pc::Columns + 10 + i];
+          cell = pc::Cp437_Cell(text[i], cell.Attr);
         }
         machine.Key_Available();
         Mark("<shown>");

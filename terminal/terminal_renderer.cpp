@@ -9,7 +9,7 @@ namespace tabrino {
 inline namespace pc {
 
 namespace {
-constexpr std::uint8_t Blank = 0x20;
+constexpr char32_t Blank = U' ';
 
 // What codes cost, in bytes, where a choice is made before they are written: the lengths of
 // xterm's codes on an 80 x 25 screen.
@@ -29,17 +29,14 @@ constexpr int Character_Set_Switch_Bytes = 3;
 // Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
 // all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
 // repeats only these too.
-bool Repeatable(std::uint8_t ch) {
+bool Repeatable(char32_t ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
 }  // namespace
 
 Screen_Renderer::Screen_Renderer(const Renderer_Codes& codes)
-    : codes_(codes),
-      glyphs_(codes.Glyphs.Bytes),
-      alternate_(codes.Glyphs.Alternate),
-      uses_alternate_(codes.Glyphs.Alternate.any()) {
+    : codes_(codes), uses_alternate_(codes_.Glyphs.Uses_Alternate()) {
   plain_look_ = Look_Of(Terminal_Attributes{});
   Terminal_Attributes reverse;
   reverse.Reverse = true;
@@ -148,9 +145,9 @@ void Screen_Renderer::Fill_Targets(const Text_Memory& memory) {
   if (notice_row_ < 0) return;
   std::string notice = Too_Small_Notice(terminal_rows_, terminal_columns_);
   for (int column = 0; column < width_; ++column) {
-    std::uint8_t ch = column < static_cast<int>(notice.size())
-                          ? static_cast<std::uint8_t>(notice[column])
-                          : Blank;
+    char32_t ch = column < static_cast<int>(notice.size())
+                      ? static_cast<unsigned char>(notice[column])
+                      : Blank;
     targets_[Notice_Line * Columns + column] = Shown{ch, notice_look_};
   }
 }
@@ -373,7 +370,7 @@ void Screen_Renderer::Send_Cells(std::string& out, int line, int first, int end,
         changed += Same(targets[column + run], shown[column + run]) ? 0 : 1;
         ++run;
       }
-      std::size_t bytes = glyphs_[targets[column].Ch].size();
+      std::size_t bytes = codes_.Glyphs.Size(targets[column].Ch);
       if (run > 1 && bytes + codes_.Repeat_Last(run - 1).size() < bytes * changed) count = run;
     }
     Put(out, line, column, count);
@@ -405,7 +402,7 @@ void Screen_Renderer::Go_To(std::string& out, int line, int column) {
     // Only cells the terminal shows already, and in the current attribute.
     while (between < column && bytes <= move && Same(targets[between], shown[between]) &&
            Fits_Attribute(targets[between]) && Fits_Character_Set(targets[between].Ch)) {
-      bytes += glyphs_[targets[between].Ch].size();
+      bytes += codes_.Glyphs.Size(targets[between].Ch);
       ++between;
     }
     if (between == column && bytes <= move) {
@@ -502,8 +499,8 @@ void Screen_Renderer::Put_Bottom_Right(std::string& out, int line, int column) {
 
 void Screen_Renderer::Send_Glyph(std::string& out, const Shown& cell) {
   if (!Fits_Attribute(cell)) Select_Look(out, cell.Look);
-  if (uses_alternate_) Select_Character_Set(out, alternate_[cell.Ch]);
-  out += glyphs_[cell.Ch];
+  if (uses_alternate_) Select_Character_Set(out, codes_.Glyphs.Alternate(cell.Ch));
+  codes_.Glyphs.Append(out, cell.Ch);
 }
 
 void Screen_Renderer::Select_Character_Set(std::string& out, bool alternate) {
@@ -517,8 +514,8 @@ void Screen_Renderer::Select_Character_Set(std::string& out, bool alternate) {
   character_set_ = wanted;
 }
 
-bool Screen_Renderer::Fits_Character_Set(std::uint8_t ch) const {
-  return !uses_alternate_ || character_set_ == (alternate_[ch] ? 1 : 0);
+bool Screen_Renderer::Fits_Character_Set(char32_t ch) const {
+  return !uses_alternate_ || character_set_ == (codes_.Glyphs.Alternate(ch) ? 1 : 0);
 }
 
 void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {

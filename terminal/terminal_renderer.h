@@ -24,7 +24,7 @@ inline namespace pc {
 struct Renderer_Codes {
   // How each PC attribute is to look.
   std::array<Terminal_Attributes, 256> Looks{};
-  // Each code page 437 character as the terminal takes it.
+  // Each character as the terminal takes it.
   Glyph_Table Glyphs = Utf8_Glyphs();
   // Into and out of the alternate character set (smacs, rmacs), and what makes it the line
   // drawing set (enacs), sent before it is first used.
@@ -106,9 +106,10 @@ class Screen_Renderer {
  private:
   using Look_Id = std::uint16_t;
   static constexpr Look_Id Unknown = 0xFFFF;
-  // A cell as the terminal shows it: a code page 437 character and one of the looks.
+  // A cell as the terminal shows it: a Unicode character and one of the looks. Plain members,
+  // not bit fields: the renderer compares them for every cell of every frame.
   struct Shown {
-    std::uint8_t Ch = 0x20;
+    char32_t Ch = U' ';
     Look_Id Look = Unknown;
     bool operator==(const Shown&) const = default;
   };
@@ -137,14 +138,12 @@ class Screen_Renderer {
   void Put_Bottom_Right(std::string& out, int line, int column);
   void Send_Glyph(std::string& out, const Shown& cell);
   void Select_Character_Set(std::string& out, bool alternate);
-  bool Fits_Character_Set(std::uint8_t ch) const;
+  bool Fits_Character_Set(char32_t ch) const;
   void Select_Look(std::string& out, Look_Id look);
   std::string Move_Code(int row, int column) const;
   void Mark_Erased(int line, int from, int end, Look_Id look);
 
   Renderer_Codes codes_;
-  std::array<std::string, 256> glyphs_;  // each character as the terminal takes it
-  std::bitset<256> alternate_;           // sent in the alternate character set
   bool uses_alternate_ = false;
   std::vector<Terminal_Attributes> looks_;  // what the terminal can show of each look
   // Looks whose blanks show alike (the same colour and flags that show on a blank) have the

@@ -17,11 +17,11 @@ class Screen_Renderer_Test : public ::testing::Test {
  protected:
   Screen_Renderer_Test() { Blank_Screen(0x07); }
 
-  void Blank_Screen(std::uint8_t attribute) { memory->fill(pc::Cell{0x20, attribute}); }
+  void Blank_Screen(std::uint8_t attribute) { memory->fill(pc::Cp437_Cell(0x20, attribute)); }
   void Put(int column, int row, std::string_view text, std::uint8_t attribute) {
     for (char ch : text) {
       (*memory)[(row - 1) * pc::Columns + (column++ - 1)] =
-          pc::Cell{static_cast<std::uint8_t>(ch), attribute};
+          pc::Cp437_Cell(static_cast<std::uint8_t>(ch), attribute);
     }
   }
   // A renderer on a terminal just cleared, whose screen already shows text memory, with the
@@ -106,7 +106,7 @@ TEST_F(Screen_Renderer_Test, OtherCharactersAreNeverRepeated) {
                           std::uint8_t{0x01}, std::uint8_t{0x7F}}) {
     Blank_Screen(0x07);
     auto renderer = Showing_Memory(codes);
-    for (int column = 0; column < 80; ++column) (*memory)[column] = pc::Cell{ch, 0x0F};
+    for (int column = 0; column < 80; ++column) (*memory)[column] = pc::Cp437_Cell(ch, 0x0F);
     std::string glyph;
     pc::Append_Utf8(glyph, pc::Cp437_To_Unicode(ch));
     std::string all;
@@ -169,11 +169,11 @@ TEST_F(Screen_Renderer_Test, CharactersGoOutAsUnicodeAndNulAndUnconcealableCells
   codes.Looks[0x00].Invisible = true;  // the terminal has no code to conceal with
   Blank_Screen(0x1F);
   auto renderer = Showing_Memory(codes);
-  (*memory)[0] = pc::Cell{0xB0, 0x0F};
-  (*memory)[1] = pc::Cell{0xDB, 0x1A};
-  (*memory)[2] = pc::Cell{0x00, 0x1F};
-  (*memory)[3] = pc::Cell{0x01, 0x1F};
-  (*memory)[4] = pc::Cell{'s', 0x00};
+  (*memory)[0] = pc::Cp437_Cell(0xB0, 0x0F);
+  (*memory)[1] = pc::Cp437_Cell(0xDB, 0x1A);
+  (*memory)[2] = pc::Cp437_Cell(0x00, 0x1F);
+  (*memory)[3] = pc::Cp437_Cell(0x01, 0x1F);
+  (*memory)[4] = pc::Cp437_Cell('s', 0x00);
   EXPECT_EQ(renderer->Update(*memory, 25, 80), Csi("40m") + "\u2591" + Csi("92;44m") + "\u2588" +
                                                    " " + Csi("97m") + "\u263A" + Csi("30;40m") +
                                                    " ");

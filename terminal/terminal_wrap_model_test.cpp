@@ -232,7 +232,7 @@ class Wrap_Model_Test : public ::testing::TestWithParam<Wrap_Case> {
       codes.Insert_On = "\x1b[4h";
       codes.Insert_Off = "\x1b[4l";
     }
-    memory->fill(pc::Cell{0x20, 0x07});
+    memory->fill(pc::Cp437_Cell(0x20, 0x07));
   }
 
   bool Left_Alone() const { return GetParam().Way == Bottom_Right_Way::Left_Alone; }
@@ -247,7 +247,7 @@ class Wrap_Model_Test : public ::testing::TestWithParam<Wrap_Case> {
     int failures = 0;
     for (int row = 0; row < std::min(rows, 25) && failures < 5; ++row) {
       for (int column = 0; column < std::min(columns, 80) && failures < 5; ++column) {
-        std::uint8_t ch = (*memory)[row * 80 + column].Ch;
+        std::uint8_t ch = pc::Cell_Char_Cp437((*memory)[row * 80 + column].Ch);
         char32_t expected = ch == 0 ? U' ' : pc::Cp437_To_Unicode(ch);
         if (Left_Alone() && row == terminal_rows - 1 && column == columns - 1) expected = U' ';
         if (terminal.At(row, column) == expected) continue;
@@ -272,12 +272,12 @@ struct Bottom_Changes {
   void Change(pc::Text_Memory& memory) {
     const std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x0F};
     const std::uint8_t characters[] = {' ', 'A', 'x', 0xC4, 0xDB, 0xB0, 0x84, 0x00};
-    pc::Cell cell{characters[Below(8)], attributes[Below(5)]};
+    pc::Cell cell = pc::Cp437_Cell(characters[Below(8)], attributes[Below(5)]);
     int row = Below(3) == 0 ? Below(25) : 24;
     int column = Below(2) == 0 ? Below(80) : 80 - 1 - Below(3);
     int length = Below(3) == 0 ? 1 + Below(120) : 1;
     for (int i = row * 80 + column; i < std::min(2000, row * 80 + column + length); ++i) {
-      memory[i] = Below(4) == 0 ? pc::Cell{characters[Below(8)], cell.Attr} : cell;
+      memory[i] = Below(4) == 0 ? pc::Cp437_Cell(characters[Below(8)], cell.Attr) : cell;
     }
   }
 };
@@ -295,7 +295,7 @@ TEST_P(Wrap_Model_Test, TheScreenNeverScrollsAndShowsTextMemory) {
       Wrapping_Terminal terminal(size.Rows, size.Columns);
       pc::Screen_Renderer renderer(codes);
       renderer.Cleared(size.Rows, size.Columns);
-      memory->fill(pc::Cell{0x20, 0x07});
+      memory->fill(pc::Cp437_Cell(0x20, 0x07));
       for (int step = 0; step < 40 && !HasFailure(); ++step) {
         for (int n = changes.Below(3); n >= 0; --n) changes.Change(*memory);
         terminal.Feed(renderer.Update(*memory, size.Rows, size.Columns));
@@ -318,7 +318,7 @@ TEST_P(Wrap_Model_Test, AFullScreenOfOneCharacterNeverScrolls) {
   for (std::uint8_t ch : {std::uint8_t{'#'}, std::uint8_t{0xB0}, std::uint8_t{' '}}) {
     Wrapping_Terminal terminal(25, 80);
     pc::Screen_Renderer renderer(codes);
-    memory->fill(pc::Cell{ch, 0x1F});
+    memory->fill(pc::Cp437_Cell(ch, 0x1F));
     terminal.Feed(renderer.Update(*memory, 25, 80));
     Expect_Shows_Memory(terminal, 25, 80, "character " + std::to_string(ch));
   }
@@ -377,7 +377,7 @@ TEST(Wrap_Model_Latin1, AnsiDrawsLinesInThePcFontAndLettersInLatinOne) {
     return shown > 0x20 && shown < 0x7F ? shown : char32_t{0xFFFD};
   };
   auto memory = std::make_unique<pc::Text_Memory>();
-  memory->fill(pc::Cell{0x20, 0x07});
+  memory->fill(pc::Cp437_Cell(0x20, 0x07));
   Wrapping_Terminal terminal(25, 80, Wrapping_Terminal::Character_Set::Latin1);
   pc::Screen_Renderer renderer(codes);
   Bottom_Changes changes(11);
@@ -388,9 +388,9 @@ TEST(Wrap_Model_Latin1, AnsiDrawsLinesInThePcFontAndLettersInLatinOne) {
       for (int i = 0; i < 2000; ++i) {
         const std::uint8_t attributes[] = {0x07, 0x1F, 0x4E, 0x70};
         const std::uint8_t lines[] = {0xC4, 0xCD, 0xB3, 0xDB};
-        (*memory)[i] = i < 1280
-                           ? pc::Cell{static_cast<std::uint8_t>(i % 256), attributes[(i / 5) % 4]}
-                           : pc::Cell{lines[(i / 3) % 4], attributes[(i % 2) * 2 + 1]};
+        (*memory)[i] =
+            i < 1280 ? pc::Cp437_Cell(static_cast<std::uint8_t>(i % 256), attributes[(i / 5) % 4])
+                     : pc::Cp437_Cell(lines[(i / 3) % 4], attributes[(i % 2) * 2 + 1]);
       }
     } else {
       changes.Change(*memory);
@@ -400,7 +400,7 @@ TEST(Wrap_Model_Latin1, AnsiDrawsLinesInThePcFontAndLettersInLatinOne) {
     ASSERT_TRUE(terminal.Unknown_Codes().empty())
         << "step " << step << ": " << terminal.Unknown_Codes().front();
     for (int i = 0; i < 2000; ++i) {
-      std::uint8_t ch = (*memory)[i].Ch;
+      std::uint8_t ch = pc::Cell_Char_Cp437((*memory)[i].Ch);
       char32_t shown = terminal.At(i / 80, i % 80);
       ASSERT_EQ(shown, expected_at(ch, shown)) << "step " << step << ", row " << i / 80
                                                << " column " << i % 80 << ", character " << int{ch};

@@ -60,19 +60,9 @@ class Picture_Error : public std::runtime_error {
 std::optional<std::u32string> Decode_Utf8(const std::string& text) {
   std::u32string result;
   for (std::size_t index = 0; index < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || index + static_cast<std::size_t>(extra) >= text.size()) {
-      return std::nullopt;
-    }
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int follow = 1; follow <= extra; ++follow) {
-      const auto next = static_cast<unsigned char>(text[index + static_cast<std::size_t>(follow)]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      ch = (ch << 6) | (next & 0x3F);
-    }
+    char32_t ch = 0;
+    if (!tabrino::pc::Next_Utf8(text, index, ch)) return std::nullopt;
     result += ch;
-    index += static_cast<std::size_t>(extra) + 1;
   }
   return result;
 }

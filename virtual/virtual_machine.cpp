@@ -20,6 +20,10 @@ void Virtual_Machine::Push_Extended(std::uint8_t scan_code) {
   Push(scan_code, arrivals_);
 }
 
+void Virtual_Machine::Push_Press(Key_Press press) {
+  keys_.push_back({press, ++arrivals_, false});
+}
+
 void Virtual_Machine::Push_Text(std::string_view text) {
   for (char ch : text) Push_Key(static_cast<std::uint8_t>(ch));
 }
@@ -180,7 +184,7 @@ Cell Virtual_Machine::Cell_At(int column, int row) const {
 std::string Virtual_Machine::Row_Text(int row) const {
   std::string text;
   for (int column = 1; column <= Columns; ++column) {
-    Append_Utf8(text, Cp437_To_Unicode(Cell_At(column, row).Ch));
+    Append_Utf8(text, Cell_At(column, row).Ch == 0 ? U' ' : Cell_At(column, row).Ch);
   }
   return text;
 }

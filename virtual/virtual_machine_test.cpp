@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include <tabrino/cp437.h>
 #include <tabrino/virtual_machine.h>
 
 using namespace tabrino;
@@ -19,8 +20,8 @@ TEST(Virtual_Machine, CtrlBreakWritesCaretCAndExitsWith255) {
   } catch (const pc::Program_Exit& exit) {
     EXPECT_EQ(exit.Code, 255);
   }
-  EXPECT_EQ(machine.Cell_At(5, 3).Ch, '^');
-  EXPECT_EQ(machine.Cell_At(6, 3).Ch, 'C');
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(5, 3).Ch), '^');
+  EXPECT_EQ(pc::Cell_Char_Cp437(machine.Cell_At(6, 3).Ch), 'C');
   EXPECT_EQ(machine.Cursor().Column, 0);
   EXPECT_EQ(machine.Cursor().Row, 3);
 }
@@ -57,7 +58,7 @@ TEST(Virtual_Machine, ConsoleAttributeIsUnderCursorWithoutBlink) {
   machine.Start_Console();
   EXPECT_EQ(machine.Console_Attribute(), 0x1E);
   machine.Clear_Screen();
-  EXPECT_EQ(machine.Cell_At(80, 25), (pc::Cell{0x20, 0x1E}));
+  EXPECT_EQ(machine.Cell_At(80, 25), (pc::Cp437_Cell(0x20, 0x1E)));
   EXPECT_EQ(machine.Cursor().Column, 0);
   EXPECT_EQ(machine.Cursor().Row, 0);
 }

@@ -1,6 +1,6 @@
 # The loan example on a real terminal: the amount and the rate typed from the right, the help
 # line of each field, the payment worked out when the term is left, a date out of range, a
-# yes/no answer that changes the payment, and F10: the values come out on standard output
+# yes/no answer that changes the payment, a name in UTF-8, and F10: the values come out on standard output
 # once the terminal has its modes back.
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$1"
 
@@ -81,6 +81,13 @@ send_keys Enter
 wait_for_text "582.46"
 wait_for_cells 14 27 36 "    582.46"
 
+# The borrower's name in UTF-8, beyond code page 437 (ł, ř): up from the date to the amount, and
+# up once more.
+send_keys Up Up Up Up Up Up
+wait_for_text "The borrower's name as written"
+send_bytes "Łódź Dvořák"
+wait_for_cells 7 67 80 "Łódź Dvořák   "
+
 send_keys F10
 expect_exit_code 0
 expected="ended=F10
@@ -97,8 +104,9 @@ first_payment=  /
 offer_ends=  /  /
 born=  /  /
 fixed_until=  /
-payment=582.46"
-got=$(screen_text | sed 's/ *$//' | sed -n '1,15p')
+payment=582.46
+name=Łódź Dvořák"
+got=$(screen_text | sed 's/ *$//' | sed -n '1,16p')
 expected=$(printf '%s\n' "$expected" | sed 's/ *$//')
 [[ $got == "$expected" ]] || fail "the values printed: $got"
 expect_stty_unchanged

@@ -35,11 +35,11 @@ constexpr std::uint8_t Right_Label_X = 43, Right_Field_X = 67;
 constexpr std::uint8_t Title_Y = 2, Help_Y = 17, Keys_Y = 19;
 
 // Enter and Down go down the loan's terms, then down the dates of the left column and of the
-// right one, then to the account, and round; Tab and Shift-Tab cross to the field beside.
-// Nothing leads to the payment: it is shown, never typed.
-// The payment may stay empty: the finish key checks every field, and it is never typed.
+// right one, then to the account, the branch and the borrower's name, and round; Tab and Shift-Tab
+// cross to the field beside. Nothing leads to the payment: it is shown, never typed. The payment
+// may stay empty: the finish key checks every field, and it is never typed.
 constexpr std::array<Loan_Field, id::Count> Places = {{
-    {7, 2, 6, 6, Left_Field_X, 4, Typed | Blank | Field_Rule::Right_To_Left, "Amount",
+    {15, 2, 6, 6, Left_Field_X, 4, Typed | Blank | Field_Rule::Right_To_Left, "Amount",
      "The sum borrowed, 500 to 1000000; it fills from the right."},
     {1, 3, 7, 7, Left_Field_X, 5, Typed | Blank, "Interest rate, %",
      "The yearly rate, 0.000 to 25.000: type its digits, the point stands."},
@@ -50,7 +50,7 @@ constexpr std::array<Loan_Field, id::Count> Places = {{
      "Y: twelve payments a year; N: four, one each quarter."},
     {13, 7, 1, 1, Right_Field_X, 4, Typed | Blank | Full, "Account number",
      "The account the payments come from, 100000 to 999999999."},
-    {6, 1, 2, 2, Right_Field_X, 5, Typed | Blank | Full, "Branch", "The branch, 1 to 60000."},
+    {6, 15, 2, 2, Right_Field_X, 5, Typed | Blank | Full, "Branch", "The branch, 1 to 60000."},
     {5, 9, 11, 11, Left_Field_X, 10, Typed | Full, "Applied on  MM/DD/YY",
      "The day of the application; left empty it becomes today."},
     {8, 10, 12, 12, Left_Field_X, 11, Typed | Full, "Loan starts MM/DD/YYYY",
@@ -65,6 +65,8 @@ constexpr std::array<Loan_Field, id::Count> Places = {{
      "The last month of the fixed rate."},
     {14, 14, 14, 14, Left_Field_X, 14, Field_Rule::May_Be_Empty | Blank | Field_Rule::Right_To_Left,
      "Payment each period", ""},
+    {7, 1, 4, 4, Right_Field_X, 7, Typed, "Borrower",
+     "The borrower's name as written, in any script; up to 40 letters."},
 }};
 
 Day_Number Day_Of(const char* digits, Date_Format format) {
@@ -122,6 +124,8 @@ void Add_Fields(Screen_Form& form, Loan_Record& loan) {
   date(id::Fixed_Until, loan.Fixed_Until, Date_Layout::Mm_Yyyy, first_day, last_day);
   form.Add_Real_Field("", At(id::Payment), loan.Payment, 2, "##########", 0, 9999999,
                       Rules(id::Payment));
+  // Fourteen cells to the screen's edge; a longer name scrolls through them.
+  form.Add_Text_Field("", At(id::Name), loan.Name, "**************", 40, Rules(id::Name));
 }
 
 // The form's own order (see Places), not the reading order.
@@ -224,5 +228,5 @@ std::string Loan_Values_Text(const Loan_Record& loan) {
          Line("offer_ends", Day_To_Date_Text(loan.Offer_Ends, 5)) +
          Line("born", Day_To_Date_Text(loan.Born, 6)) +
          Line("fixed_until", Day_To_Date_Text(loan.Fixed_Until, 4)) +
-         Line("payment", Fixed(loan.Payment, 2));
+         Line("payment", Fixed(loan.Payment, 2)) + "name=" + loan.Name + "\n";
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The loan form: fourteen fields bound to a Loan_Record, with a help line for the field
+// The loan form: fifteen fields bound to a Loan_Record, with a help line for the field
 // entered, the payment worked out whenever a field it depends on is left, and F2 to clear it.
 // The program and its test both run this form.
 
 #include <cstdint>
+#include <string>
 
 #include <tabrino/form_object.h>
 #include <tabrino/forms.h>
@@ -24,14 +25,15 @@ struct Loan_Record {
   tabrino::Day_Number Born = 0;           // DD/MM/YYYY
   tabrino::Day_Number Fixed_Until = 0;    // MM/YYYY
   tabrino::Real Payment = 0;              // worked out, never typed
+  std::string Name;                       // the borrower, UTF-8, up to 40 characters
 };
 
 // The field IDs, in the order the fields are read on the screen.
 namespace loan_fields {
 constexpr tabrino::Field_ID Amount = 1, Rate = 2, Rate_Change = 3, Years = 4, Monthly = 5,
                             Account = 6, Branch = 7, Applied = 8, Starts = 9, First_Payment = 10,
-                            Offer_Ends = 11, Born = 12, Fixed_Until = 13, Payment = 14;
-constexpr std::uint8_t Count = 14;
+                            Offer_Ends = 11, Born = 12, Fixed_Until = 13, Payment = 14, Name = 15;
+constexpr std::uint8_t Count = 15;
 }  // namespace loan_fields
 
 // F2 clears the payment.

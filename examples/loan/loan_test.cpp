@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <tabrino/cp437.h>
 #include <tabrino/forms.h>
 #include <tabrino/virtual_machine.h>
 
@@ -49,7 +50,7 @@ class Loan_Form_Test : public ::testing::Test {
   std::string Chars(int row, int column, int count) const {
     std::string text;
     for (int x = column; x < column + count; ++x) {
-      text += static_cast<char>(machine.Cell_At(x, row).Ch);
+      text += static_cast<char>(pc::Cell_Char_Cp437(machine.Cell_At(x, row).Ch));
     }
     return text;
   }
@@ -171,7 +172,7 @@ TEST_F(Loan_Form_Test, PaymentTable) {
 // Enter walks the terms, then the dates down the left column and the right one, then the
 // account, and round; it never reaches the payment.
 TEST_F(Loan_Form_Test, EnterFollowsTheFormsOwnOrder) {
-  const std::vector<Field_ID> order = {2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6, 7, 1};
+  const std::vector<Field_ID> order = {2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 6, 7, 15, 1};
   for (std::size_t presses = 1; presses <= order.size(); ++presses) {
     SetUp();
     Enter(static_cast<int>(presses));
@@ -187,13 +188,10 @@ TEST_F(Loan_Form_Test, EnterAndTabMoves) {
     Field_ID To;
   };
   const std::vector<Case> cases = {
-      {id::Amount, '\r', id::Rate},
-      {id::Monthly, '\r', id::Applied},
-      {id::Fixed_Until, '\r', id::Account},
-      {id::Branch, '\r', id::Amount},
-      {id::Amount, '\t', id::Account},
-      {id::Applied, '\t', id::Offer_Ends},
-      {id::Fixed_Until, '\t', id::First_Payment},
+      {id::Amount, '\r', id::Rate},         {id::Monthly, '\r', id::Applied},
+      {id::Fixed_Until, '\r', id::Account}, {id::Branch, '\r', id::Name},
+      {id::Name, '\r', id::Amount},         {id::Amount, '\t', id::Account},
+      {id::Applied, '\t', id::Offer_Ends},  {id::Fixed_Until, '\t', id::First_Payment},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -321,10 +319,12 @@ TEST_F(Loan_Form_Test, ValuesAsLines) {
   loan.Applied = December_22_2026;
   loan.Born = December_22_2026 + 24;
   loan.Payment = 193.33L;
+  loan.Name = "\u0141\u00F3d\u017A Dvo\u0159\u00E1k";
   EXPECT_EQ(Loan_Values_Text(loan),
             "amount=10000.00\nrate=6.250\nrate_change=-25\nyears=5\nmonthly=N\naccount=123456\n"
             "branch=42\napplied=12/22/26\nstarts=  /  /    \nfirst_payment=  /  \n"
-            "offer_ends=  /  /  \nborn=15/01/2027\nfixed_until=  /    \npayment=193.33\n");
+            "offer_ends=  /  /  \nborn=15/01/2027\nfixed_until=  /    \npayment=193.33\n"
+            "name=\u0141\u00F3d\u017A Dvo\u0159\u00E1k\n");
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ class Terminal_Input_Machine final : public whole_program::Checked_Machine {
   }
   // The terminal's keys first: the Esc presses after the input come only once it is used up.
   pc::Key_Press Take_Next_Key() override {
+    if (pc::Terminal_Input::Take_Break()) return pc::Key_Press{3, 0};
     if (auto key = terminal_.Take_Key()) return *key;
     return Checked_Machine::Take_Next_Key();
   }
@@ -123,6 +124,7 @@ void Check_Pause_Property(const std::uint8_t* data, std::size_t size) {
   auto take = [&](pc::Steady_Time now) {
     input.Take_Events(now);
     std::string keys;
+    if (pc::Terminal_Input::Take_Break()) keys += '\x03';
     while (auto key = input.Take_Key()) {
       keys += static_cast<char>(key->Char);
       if (key->Char == 0) keys += static_cast<char>(key->Scan);

@@ -33,12 +33,14 @@ bool Label_Form_Picture(const std::string& path) {
   return true;
 }
 
-// The loan of 10,000.00 at 6% over 5 years, its payment worked out.
+// The loan of 10,000.00 at 6% over 5 years, its payment worked out, and the borrower's name.
 bool Loan_Form_Picture(const std::string& path) {
   Test_Driver driver;
   driver.Set_Date(2026, 12, 22);
   driver.Type("10000.00").Press("Enter").Type("6000").Keys({"Enter", "Enter"});
   driver.Type("5").Press("Enter");
+  // Up from the answer to the amount and on to the borrower, whose name code page 437 lacks.
+  driver.Keys({"Up", "Up", "Up", "Up", "Up"}).Type("\u0141\u00F3d\u017A Dvo\u0159\u00E1k");
   Loan_Record loan;
   if (!Waits_For_A_Key(driver.Run([&] { Loan_Form(loan); }), "loan form")) return false;
   driver.Write_Screen_Svg(path);

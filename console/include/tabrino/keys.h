@@ -52,8 +52,22 @@ void Init_Keys();
 bool Mouse_Present();
 // How many cells sideways the pointer may stray before it counts as a move (1 with a mouse).
 std::int16_t Mouse_X_Threshold();
-// Waits for the next key or mouse event and returns its code; ignored extended keys never come.
+// One key as it came, from the back end to the engine and its hooks: its key code, whether it
+// is a character typed at the keyboard, and which character (Unicode; 0 for a key), so that a
+// character code page 437 lacks arrives whole where the code can only say keys::Unfit_Character.
+struct Key_Event {
+  Key_Code Code = 0;
+  bool Is_Character = false;
+  char32_t Character = 0;
+  bool operator==(const Key_Event&) const = default;
+};
+// Waits for the next key or mouse event; ignored extended keys never come. A key the
+// Key_Read_Hook changes comes as that key code, no character.
+Key_Event Get_Key_Event();
+// The key code of Get_Key_Event, for the callers that need only the one byte.
 Key_Code Get_Key();
+// The codes 32 to 126: the printable ASCII characters, which no other key shares.
+bool Is_Printable_Key(Key_Code key);
 // True when the key Get_Key returned last is a character typed at the keyboard, as it came:
 // its code is then the character's code page 437 code, 128 to 255 included, where extended
 // keys and mouse pseudo-keys have the same codes; keys::Unfit_Character stands for a character
@@ -61,6 +75,8 @@ Key_Code Get_Key();
 // Key_Read_Hook changed: the code it left is a key code like any other. The Key_Read_Hook
 // itself sees the answer for the key it is given.
 bool Last_Key_Is_Character();
+// The whole of the key Get_Key_Event (or Get_Key) returned last.
+Key_Event Last_Key_Event();
 // The key code of an extended key's scan code, or 0 when the scan code is ignored.
 Key_Code Extended_Key_Code(std::uint8_t scan_code);
 

@@ -9,6 +9,8 @@
 // callers ask Is_Colour_Display, Screen_Segment, Retrace_Wait and Screen_Rows.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
@@ -39,6 +41,16 @@ void Put_Text_At(std::uint8_t x, std::uint8_t y, std::uint8_t fore, std::uint8_t
                  const Text& text);
 // Writes the text on row y from column 40 - length / 2.
 void Put_Text_Centred(std::uint8_t y, std::uint8_t fore, std::uint8_t back, const Text& text);
+// The same for UTF-8 text, for programs whose texts are not code page 437: each character one
+// cell, a combining mark composed with the character before it, "?" for what a cell cannot
+// show (tabrino/unicode.h, Screen_Characters); cut to 80 characters.
+void Put_Utf8_Text_At(std::uint8_t x, std::uint8_t y, std::uint8_t fore, std::uint8_t back,
+                      std::string_view text);
+void Put_Utf8_Text_Centred(std::uint8_t y, std::uint8_t fore, std::uint8_t back,
+                           std::string_view text);
+// The count cells from (x, y) as UTF-8 text, running on into the next rows; a cell outside
+// text memory reads as nothing.
+std::string Read_Utf8_Text(int x, int y, int count);
 // Blanks the rectangle in the colours; a right edge past 80 counts as 80.
 void Clear_Area(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 std::uint8_t fore, std::uint8_t back);
@@ -56,6 +68,8 @@ void Paint_Attribute(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uin
 // fall outside text memory is not written.
 // The characters of the text, each in the attribute, in consecutive cells from (x, y).
 void Write_Cells(int x, int y, std::uint8_t attribute, std::string_view text);
+// The characters in the attribute in consecutive cells from (x, y).
+void Write_Characters(int x, int y, std::uint8_t attribute, std::u32string_view characters);
 // The attribute in count consecutive cells from (x, y), characters untouched.
 void Write_Attributes(int x, int y, std::uint8_t attribute, std::uint16_t count);
 

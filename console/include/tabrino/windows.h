@@ -7,6 +7,7 @@
 // only through the functions below; Init_Windows empties the stack.
 
 #include <cstdint>
+#include <string_view>
 
 #include <tabrino/pc.h>
 #include <tabrino/short_string.h>
@@ -36,6 +37,9 @@ void Close_Window();
 // the key.
 std::uint8_t Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
                          std::int16_t style, const Text& text);
+// The same for a UTF-8 text, each character one cell as Put_Utf8_Text_At writes it.
+std::uint8_t Utf8_Message_Box(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,
+                              std::int16_t style, std::string_view text);
 // Writes the text over row y (x 0 centres it), waits for a key, restores the row and returns
 // the key; no frame, and the cursor stays as it was.
 std::uint8_t Prompt_Line(std::int16_t x, std::int16_t y, std::uint8_t fore, std::uint8_t back,

@@ -109,6 +109,15 @@ class Screen_Form {
   // Links follow reading order unless set (Link).
   Field_ID Add_Text_Field(std::string_view name, Field_Place at, Text_Variable variable,
                           const Text& mask, std::optional<Field_Rule> rules = std::nullopt);
+  // A text field of UTF-8 text in any script: every printable character of one cell in "*"
+  // and "!" positions ("!" upper-cased), ASCII's in "@" and "#"; a combining mark composed
+  // with the character before it (NFC), refused with the beep where none is made; characters
+  // of two cells (CJK, most emoji) refused with the beep. It holds max_length characters (0:
+  // as many as the mask's input positions; at most 255) and scrolls through the mask, with
+  // "◄" or "►" in the first or last position while more lies that way. Left to right only.
+  Field_ID Add_Text_Field(std::string_view name, Field_Place at, std::string& variable,
+                          std::string_view mask, std::size_t max_length = 0,
+                          std::optional<Field_Rule> rules = {});
   Field_ID Add_Byte_Field(std::string_view name, Field_Place at, std::uint8_t& variable,
                           const Text& mask, std::uint8_t min, std::uint8_t max,
                           std::optional<Field_Rule> rules = std::nullopt);

@@ -195,6 +195,9 @@ struct Date_Range {
   Day_Number Date_Max = 65535, Date_Min = 0;
 };
 
+// The whole text of a field bound to a UTF-8 string (the form object's Add_Text_Field).
+struct Utf8_Text;
+
 struct Text_Record {
   static constexpr std::uint8_t Code = Text_Type;
   Text_Variable Variable;
@@ -276,6 +279,9 @@ struct Field_Record {
         },
         Type);
   }
+  // A text field bound to a UTF-8 string: its whole text (Value_Text holds its code page 437
+  // likeness, "?" for what code page 437 lacks).
+  std::shared_ptr<Utf8_Text> Utf8;
 };
 
 // The engine's state of one session. The engine's operations act on the context in use, the

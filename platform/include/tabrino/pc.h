@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +24,18 @@
 namespace tabrino {
 inline namespace pc {
 
-// One screen cell: a code page 437 character and its attribute byte.
+// One screen cell in four bytes: a Unicode character (U+0000 shows as a blank) and its
+// attribute byte. Code page 437 text goes in and comes out through Cp437_Cell_Char and
+// Cell_Char_Cp437 (cp437.h).
 struct Cell {
-  std::uint8_t Ch = 0x20;
+  constexpr Cell() = default;
+  constexpr Cell(char32_t ch, std::uint8_t attr) : Ch(ch & Max_Char), Attr(attr) {}
+  static constexpr char32_t Max_Char = 0x1FFFFF;
+  char32_t Ch : 24 = U' ';
   std::uint8_t Attr = 0x07;
   bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 4);
 
 // Text memory segments and the screen's size in cells.
 constexpr std::uint16_t Mono_Segment = 0xB000;
@@ -90,10 +97,13 @@ constexpr Code_Location Printer_Write_Location{0x0001, 0x0001};
 constexpr std::uint8_t Unfit_Character_Scan = 0xFF;
 
 // One key press as a back end queues it: a character, or 0 and the scan code of an extended
-// key. Read_Key hands it out as one byte or two.
+// key; and the Unicode character typed, where Char cannot tell it (0 and
+// Unfit_Character_Scan for a character code page 437 lacks). Read_Key_Press hands it out
+// whole, with Typed filled in for every character; Read_Key as one byte or two.
 struct Key_Press {
   std::uint8_t Char = 0;
   std::uint8_t Scan = 0;
+  char32_t Typed = 0;
   bool operator==(const Key_Press&) const = default;
 };
 
@@ -130,8 +140,13 @@ class Machine {
 
   // --- Text memory: the B000h and B800h windows; the one shown is B000h in mode 7.
   // The memory of a segment: B000h's, or B800h's for any other segment.
-  Text_Memory& Segment(std::uint16_t segment);
-  const Text_Memory& Segment(std::uint16_t segment) const;
+  // Inline: every write to the screen asks for it.
+  Text_Memory& Segment(std::uint16_t segment) {
+    return segment == Mono_Segment ? Mono_Memory() : *colour_memory_;
+  }
+  const Text_Memory& Segment(std::uint16_t segment) const {
+    return segment == Mono_Segment ? Mono_Memory() : *colour_memory_;
+  }
   // The memory the screen shows in the current video mode.
   Text_Memory& Visible_Memory();
   const Text_Memory& Visible_Memory() const;
@@ -150,6 +165,11 @@ class Machine {
   // Sleeps until something may have happened: input (keys or the mouse), a signal or a resize.
   // Back ends that cannot sleep return at once.
   virtual void Wait_For_Input() {}
+  // The next key press whole: Typed is the character typed (Char's own for a code page 437
+  // byte), 0 for an extended key and a byte that did not decode. A Ctrl-Break ends here.
+  Key_Press Read_Key_Press();
+  // The BIOS's two-byte read, made from Read_Key_Press: the character, or 0 and then the scan
+  // code of the same press.
   std::uint8_t Read_Key();
   // True when input has come that the program has not read yet (it never waits): the key in
   // hand is one of a burst, as a paste or a key held down sends them.
@@ -213,8 +233,9 @@ class Machine {
   [[noreturn]] void End_By_Ctrl_Break();
 
  private:
-  Text_Memory mono_memory_{};
-  Text_Memory colour_memory_{};
+  Text_Memory& Mono_Memory() const;
+  mutable std::unique_ptr<Text_Memory> mono_memory_;  // made when first reached
+  std::unique_ptr<Text_Memory> colour_memory_;
   std::uint8_t video_mode_ = Colour_Text_Mode;
   std::uint8_t console_attribute_ = 0x07;
   Cursor_State cursor_{};

@@ -44,6 +44,7 @@ class Virtual_Machine : public Machine {
   void Push_Key(std::uint8_t byte);
   void Push_Extended(std::uint8_t scan_code);  // 0, then the scan code
   void Push_Text(std::string_view text);       // typed key by key
+  void Push_Press(Key_Press press);            // one whole press, its typed character too
   void Push_Paste(std::string_view text);
   // The bytes still to be read (an extended key is two).
   std::size_t Keys_Left() const;
