@@ -1,5 +1,5 @@
-# cpack -G DEB, for the top-level project only: two Debian packages, tabrino (the program and its
-# manual page) and tabrino-dev (the forms engine's headers, libraries, CMake package and
+# cpack -G DEB, for the top-level project only: two Debian packages, tabrino (the programs and
+# their manual pages) and tabrino-dev (the forms engine's headers, libraries, CMake package and
 # pkg-config files).
 set(CPACK_PACKAGE_NAME tabrino)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -19,7 +19,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print numbered labels from one screen for
 set(CPACK_PACKAGE_DESCRIPTION "Tabrino prints numbered labels from one screen form in a terminal:
 a filing code, a date, the first and the last label number, the printer column and four lines
 of text. It writes the labels to the file LPT1, which may be a link to a printer device or a
-named pipe into the print spooler.")
+named pipe into the print spooler. With it comes tabrino-form, which asks the fields of a
+form file (TOML) on the terminal for a shell script and writes their values, each checked by
+its type, range and rules, to standard output as shell assignments, JSON or lines.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

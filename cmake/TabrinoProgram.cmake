@@ -88,6 +88,8 @@ set(tabrino_cold_sources
     dates/dates.cpp text/fit.cpp text/number_text.cpp text/real_text.cpp
     console/windows.cpp
     app/command_line.cpp app/label_settings.cpp app/pictures.cpp app/printing.cpp app/tabrino.cpp
+    form_tool/form_file.cpp form_tool/form_command.cpp form_tool/output.cpp
+    form_tool/plain_mode.cpp form_tool/tool_form.cpp form_tool/field_binding.cpp
     examples/loan/loan_form.cpp)
 
 # The folders added so far, from FOLDER down.

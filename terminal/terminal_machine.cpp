@@ -15,6 +15,7 @@
 #include "key_decoder.h"
 #include "printer_device.h"
 #include "terminal_caps.h"
+#include "terminal_fds.h"
 #include "terminal_input.h"
 #include "terminal_output.h"
 #include "terminal_restore.h"
@@ -28,7 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace restore = terminal_restore;
 
-constexpr int Input_Fd = STDIN_FILENO;
+int Input_Fd() {
+  return Terminal_Input_Fd();
+}
 // How long a key-available test asked again at once waits for input before it answers no:
 // short enough for a prompt answer, long enough that a loop of such tests (a key wait with an
 // idle procedure to call) sleeps nearly all the time. The first test after a key or a sleep
@@ -120,7 +123,7 @@ Terminal_Machine::Terminal_Machine(Display_Profile profile, int wake_fd, int wak
       wake_fd_(wake_fd),
       wake_write_fd_(wake_write_fd),
       output_(profile),
-      input_(Input_Fd, wake_fd, Key_Decoder::Program_Locale) {
+      input_(Input_Fd(), wake_fd, Key_Decoder::Program_Locale) {
   Set_Video_Mode(profile.Video_Mode);
   input_.Decoder().Load_Terminfo_Keys([](const char* name) { return terminfo::Raw_String(name); });
   if (auto delay = Esc_Delay_Setting(std::getenv("ESCDELAY")))
@@ -151,8 +154,8 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  restore::Keep_Settings(Input_Fd, settings, raw);
-  if (!restore::Set_Settings(Input_Fd, TCSADRAIN, raw)) {
+  restore::Keep_Settings(Input_Fd(), settings, raw);
+  if (!restore::Set_Settings(Input_Fd(), TCSADRAIN, raw)) {
     error = "cannot switch the terminal to raw input";
     return false;
   }
@@ -169,7 +172,7 @@ bool Terminal_Machine::Open(const termios& settings, std::string& error) {
 }
 
 void Terminal_Machine::Change_Mode(const std::string& on, const std::string& off) {
-  if (!off.empty()) restore::Push_Mode(Output_Fd, on, off);
+  if (!off.empty()) restore::Push_Mode(Output_Fd(), on, off);
   Write_All(on);
 }
 
@@ -313,29 +316,55 @@ void Terminal_Machine::Report_And_End(Dos_Error code, Code_Location where) {
 }
 
 bool Can_Open(std::string& error) {
-  if (!isatty(Input_Fd)) {
-    error = "standard input is not a terminal";
-  } else if (!isatty(Output_Fd)) {
+  if (!isatty(Input_Fd())) {
+    error = Input_Fd() == STDIN_FILENO ? "standard input is not a terminal"
+                                       : "/dev/tty is not a terminal";
+  } else if (!isatty(Output_Fd())) {
     error = "standard output is not a terminal";
-  } else if (terminfo::Load(error) && terminfo::String("cup").empty()) {
-    const char* term = std::getenv("TERM");
-    error = "terminal type \"" + terminfo::Shown_Name(term != nullptr ? term : "") +
-            "\" cannot place the cursor";
+  } else {
+    Terminal_Type_Usable(error);
   }
   return error.empty();
 }
 
+// The controlling terminal, kept open for the rest of the process (the signal handlers that
+// give the terminal back may write to it at any time), for both keys and drawing.
+bool Use_Controlling_Terminal(std::string& error) {
+  static int tty_fd = -1;
+  if (tty_fd < 0) tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty_fd < 0) {
+    error = "no controlling terminal (/dev/tty cannot be opened)";
+    return false;
+  }
+  Use_Terminal_Fds(tty_fd, tty_fd);
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
+bool Terminal_Type_Usable(std::string& why) {
+  why.clear();
+  if (terminfo::Load(why) && terminfo::String("cup").empty()) {
+    const char* term = std::getenv("TERM");
+    why = "terminal type \"" + terminfo::Shown_Name(term != nullptr ? term : "") +
+          "\" cannot place the cursor";
+  }
+  return why.empty();
+}
+
+std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error, Terminal_Device device) {
   error.clear();
+  Use_Standard_Fds();
+  if (device == Terminal_Device::Controlling_Terminal && !Use_Controlling_Terminal(error)) {
+    return nullptr;
+  }
   if (!Can_Open(error)) return nullptr;
   // Typed characters arrive in the locale's character set.
   std::setlocale(LC_CTYPE, "");
   // Started in the background, it waits for the terminal like any terminal program.
-  restore::Wait_For_Foreground(Input_Fd);
+  restore::Wait_For_Foreground(Input_Fd());
   termios settings{};
-  if (tcgetattr(Input_Fd, &settings) != 0) {
+  if (tcgetattr(Input_Fd(), &settings) != 0) {
     error = "cannot read the terminal settings";
     return nullptr;
   }
@@ -350,13 +379,14 @@ std::unique_ptr<Machine> Open_Terminal_Machine(std::string& error) {
   return machine;
 }
 
-std::unique_ptr<Machine> Open_Terminal_Or_Exit(std::string_view program) {
+std::unique_ptr<Machine> Open_Terminal_Or_Exit(std::string_view program, Terminal_Device device,
+                                               int failure_code) {
   std::string error;
-  auto machine = Open_Terminal_Machine(error);
+  auto machine = Open_Terminal_Machine(error, device);
   if (!machine) {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
                  error.c_str());
-    std::exit(1);
+    std::exit(failure_code);
   }
   return machine;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "terminal_codes.h"
+#include "terminal_fds.h"
 #include "terminal_restore.h"
 #include "terminal_terminfo.h"
 
@@ -39,15 +40,15 @@ Write_Wait write_wait;
 // the program: its writes wait in poll, where the keyboard is read too.
 class Unblocked_Output {
  public:
-  Unblocked_Output() : status_(fcntl(Output_Fd, F_GETFL)) {
+  Unblocked_Output() : status_(fcntl(Output_Fd(), F_GETFL)) {
     if (status_ < 0 || (status_ & O_NONBLOCK)) return;
-    restore::Output_Unblocked(Output_Fd, status_);
-    changed_ = fcntl(Output_Fd, F_SETFL, status_ | O_NONBLOCK) == 0;
+    restore::Output_Unblocked(Output_Fd(), status_);
+    changed_ = fcntl(Output_Fd(), F_SETFL, status_ | O_NONBLOCK) == 0;
     if (!changed_) restore::Output_Blocking_Again();
   }
   ~Unblocked_Output() {
     if (!changed_) return;
-    fcntl(Output_Fd, F_SETFL, status_);
+    fcntl(Output_Fd(), F_SETFL, status_);
     restore::Output_Blocking_Again();
   }
   Unblocked_Output(const Unblocked_Output&) = delete;
@@ -61,7 +62,7 @@ class Unblocked_Output {
 // Until the terminal may take bytes again; the keyboard's input meanwhile is taken in, where a
 // reader is set.
 void Wait_For_Room() {
-  pollfd out{Output_Fd, POLLOUT, 0};
+  pollfd out{Output_Fd(), POLLOUT, 0};
   if (write_wait) {
     write_wait(out);
   } else {
@@ -73,7 +74,7 @@ void Wait_For_Room() {
 // terminal still holds, so that the next bytes get through.
 bool Write_By_Deadline(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
+    ssize_t written = write(Output_Fd(), bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       continue;
@@ -82,11 +83,11 @@ bool Write_By_Deadline(std::string_view bytes) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*write_deadline -
                                                              std::chrono::steady_clock::now());
     if (written == 0 || errno != EAGAIN || left <= 0ms) break;
-    pollfd out{Output_Fd, POLLOUT, 0};
+    pollfd out{Output_Fd(), POLLOUT, 0};
     poll(&out, 1, static_cast<int>(left.count()));
   }
   if (bytes.empty()) return true;
-  tcflush(Output_Fd, TCOFLUSH);
+  tcflush(Output_Fd(), TCOFLUSH);
   output_stalled = true;
   return false;
 }
@@ -101,7 +102,7 @@ bool Write_All(std::string_view bytes) {
       write_deadline = std::chrono::steady_clock::now() + Stalled_Write_Wait;
     }
     if (write_deadline) return Write_By_Deadline(bytes);
-    ssize_t written = write(Output_Fd, bytes.data(), bytes.size());
+    ssize_t written = write(Output_Fd(), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
       Wait_For_Room();
@@ -124,12 +125,12 @@ bool Output_Stalled() {
 Terminal_Output::Terminal_Output(const Display_Profile& profile)
     : cursor_control_(profile.Cursor), renderer_(Read_Renderer_Codes(profile, nullptr)) {
   // A frame cut short by a signal may leave the terminal drawing lines for letters.
-  if (renderer_.Uses_Alternate_Set()) restore::Push_Undo(Output_Fd, terminfo::String("rmacs"));
+  if (renderer_.Uses_Alternate_Set()) restore::Push_Undo(Output_Fd(), terminfo::String("rmacs"));
 }
 
 void Terminal_Output::Measure() {
   winsize size{};
-  if (ioctl(Output_Fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(Output_Fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     terminal_rows_ = size.ws_row;
     terminal_columns_ = size.ws_col;
   }
@@ -176,19 +177,19 @@ void Terminal_Output::Show_Cursor(std::string& out, Cursor_Look look) {
 std::string Terminal_Output::Cursor_Look_Code(Cursor_Look look) {
   std::string normal = terminfo::String("cnorm");
   if (look == Cursor_Look::Hidden) {
-    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
+    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd(), normal);
     cursor_hidden_once_ = true;
     return terminfo::String("civis");
   }
   if (cursor_control_ == Cursor_Control::Styles) {
-    if (!cursor_styled_once_) restore::Push_Undo(Output_Fd, terminfo::String("Se"));
+    if (!cursor_styled_once_) restore::Push_Undo(Output_Fd(), terminfo::String("Se"));
     cursor_styled_once_ = true;
     int style = look == Cursor_Look::Block ? Block_Style : Underline_Style;
     return normal + terminfo::Format("Ss", style);
   }
   std::string very_visible = terminfo::String("cvvis");
   if (look == Cursor_Look::Block && !very_visible.empty()) {
-    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd, normal);
+    if (!cursor_hidden_once_) restore::Push_Undo(Output_Fd(), normal);
     cursor_hidden_once_ = true;
     return very_visible;
   }

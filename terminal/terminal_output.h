@@ -15,13 +15,17 @@
 #include <tabrino/pc.h>
 
 #include "terminal_caps.h"
+#include "terminal_fds.h"
 #include "terminal_renderer.h"
 
 namespace tabrino {
 inline namespace pc {
 
-// The terminal's output, which the writes below go to.
-constexpr int Output_Fd = STDOUT_FILENO;
+// The terminal's output, which the writes below go to: standard output, or the controlling
+// terminal where the machine was opened on it.
+inline int Output_Fd() {
+  return Terminal_Output_Fd();
+}
 // Writes to standard output. False when the terminal refused some of the bytes. A terminal that
 // takes no bytes for a while (output stopped, a terminal that reads nothing) is waited for, but
 // not past a Ctrl-Break, typed or from outside.

@@ -10,6 +10,8 @@
 
 #include <tabrino/cp437.h>
 
+#include "terminal_fds.h"
+
 namespace tabrino {
 inline namespace pc {
 namespace terminfo {
@@ -66,7 +68,7 @@ bool Load_Type(const std::string& term, std::string& error) {
     error = Unknown_Type_Text(term);
     return false;
   }
-  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+  if (setupterm(term.c_str(), Terminal_Output_Fd(), &status) != OK) {
     if (status == 0) {
       error = Unknown_Type_Text(term);
     } else {

@@ -21,7 +21,7 @@ expect_copyright() {
 }
 
 # expect_installed ROOT: ROOT/bin/tabrino, ROOT/share/man/man1/tabrino.1[.gz] and
-# ROOT/share/doc/tabrino/copyright are there.
+# ROOT/share/doc/tabrino/copyright are there, and tabrino-form with its manual page.
 expect_installed() {
   local root=$1 manual
   [[ -x $root/bin/tabrino ]] || fail "no program at $root/bin/tabrino"
@@ -37,6 +37,10 @@ expect_installed() {
   "$root/bin/tabrino" </dev/null >/dev/null 2>"$scratch/err" || rc=$?
   [[ $rc == 1 ]] && grep -q 'not a terminal' "$scratch/err" ||
     fail "the installed program did not run as expected (exit $rc: $(cat "$scratch/err"))"
+  [[ -x $root/bin/tabrino-form ]] || fail "no program at $root/bin/tabrino-form"
+  ls "$root"/share/man/man1/tabrino-form.1* >/dev/null 2>&1 || fail "no tabrino-form(1) under $root"
+  [[ $("$root/bin/tabrino-form" --version) == "tabrino-form "[0-9]* ]] ||
+    fail "the installed tabrino-form does not run"
 }
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
@@ -46,12 +50,12 @@ DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr/local --component
 expect_installed "$scratch/dest/usr/local"
 [[ -z $(find "$scratch/dest" -type f ! -path "$scratch/dest/usr/local/*") ]] ||
   fail "files outside the prefix: $(find "$scratch/dest" -type f)"
-[[ $(find "$scratch/dest" -type f | wc -l) == 3 ]] ||
-  fail "expected three files of the program, got: $(find "$scratch/dest" -type f)"
+[[ $(find "$scratch/dest" -type f | wc -l) == 5 ]] ||
+  fail "expected five files of the programs, got: $(find "$scratch/dest" -type f)"
 
-# The whole install: the program's three files and the development files, nothing else.
+# The whole install: the programs' five files and the development files, nothing else.
 unexpected=$(cd "$scratch/prefix" && find . -type f | grep -v -x -E \
-  -e '\./bin/tabrino' -e '\./share/man/man1/tabrino\.1(\.gz)?' \
+  -e '\./bin/tabrino(-form)?' -e '\./share/man/man1/tabrino(-form)?\.1(\.gz)?' \
   -e '\./share/doc/tabrino(-dev)?/copyright' \
   -e '\./share/doc/tabrino-dev/forms\.md' -e '\./share/doc/tabrino-dev/[a-z_0-9]+\.svg' \
   -e '\./include/tabrino/[a-z_0-9]+\.h' -e '\./lib[^/]*/libtabrino-[a-z]+\.(a|so[.0-9]*)' \

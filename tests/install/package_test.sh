@@ -72,14 +72,15 @@ check_package() {
   package=$(ls "$out"/tabrino_*.deb) || fail "$name: no package in $(ls "$out")"
   [[ $(dpkg-deb -f "$package" Package) == tabrino ]] || fail "$name: wrong package name"
   contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
-  for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz; do
+  for path in ./usr/bin/tabrino ./usr/share/man/man1/tabrino.1.gz ./usr/bin/tabrino-form \
+    ./usr/share/man/man1/tabrino-form.1.gz; do
     grep -qx -- "$path" <<<"$contents" || fail "$name: $path not in the package: $contents"
   done
   check_copyright "$name" "$package"
   check_dev_package "$name" "$out"
   depends=$(dpkg-deb -f "$package" Depends)
   dpkg-deb -x "$package" "$out/root"
-  expected=$(owners "$out/root/usr/bin/tabrino")
+  expected=$( (owners "$out/root/usr/bin/tabrino" && owners "$out/root/usr/bin/tabrino-form") | sort -u)
   # Names without their version constraints, one a line, sorted.
   [[ $(tr ',' '\n' <<<"$depends" | awk 'NF { print $1 }' | sort -u) == "$expected" ]] ||
     fail "$name: Depends is \"$depends\"; the program loads libraries of: $(echo $expected)"
