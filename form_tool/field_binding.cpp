@@ -24,7 +24,7 @@ Field_ID Bind_Tool_Field(Screen_Form& form, const Tool_Field& field, Field_Store
   const Field_Rule rules = field.Rules;
   switch (field.Type) {
     case Tool_Field_Type::String:
-      return form.Add_Text_Field(field.Name, at, store.Text, mask, rules);
+      return form.Add_Text_Field(field.Name, at, store.Text, field.Mask, field.Length, rules);
     case Tool_Field_Type::Choice:
       return form.Add_Choice_Field(field.Name, at, store.Chosen, field.Choices, rules);
     case Tool_Field_Type::Byte: {

@@ -16,7 +16,7 @@ namespace tabrino {
 
 // The variables a field may be bound to; one of them is, by the field's type.
 struct Field_Store {
-  Short_String<80> Text;
+  std::string Text;  // UTF-8
   std::uint8_t Byte = 0;
   std::uint16_t Word = 0;
   std::int16_t Integer = 0;

@@ -155,7 +155,7 @@ Field_Value Tool_Form::Value_Of(std::size_t index) const {
   };
   switch (field.Type) {
     case Tool_Field_Type::String:
-      value.Text = Cp437_Text_To_Utf8(store.Text.View());
+      value.Text = store.Text;
       value.Typed = value.Text;
       break;
     case Tool_Field_Type::Choice:

@@ -61,5 +61,14 @@ TEST(Tool_Form_Run, F10ChecksEveryFieldAndStopsAtTheFirstThatFails) {
   EXPECT_EQ(ran.Values, (std::vector<std::string>{"x", "z"}));
 }
 
+// Text fields hold UTF-8 in any script, and a field may hold more than its mask shows.
+TEST(Tool_Form_Run, TextFieldsTakeAnyScriptAndScrollPastTheirMask) {
+  const std::string file =
+      "[[field]]\nname = \"city\"\nrow = 3\ncolumn = 10\nmask = \"*****\"\nlength = 12\n";
+  Ran ran = Run_With(file, {"'Łódź Dvořák", "F10"});
+  EXPECT_EQ(ran.End.How, Run_End::Finish_Key);
+  EXPECT_EQ(ran.Values, (std::vector<std::string>{"Łódź Dvořák"}));
+}
+
 }  // namespace
 }  // namespace tabrino

@@ -126,6 +126,71 @@ TEST(Field_Text, SetTextBeforeARunIsShownAndKept) {
   EXPECT_EQ(values.Name, "BO");
 }
 
+// A UTF-8 text field takes a set text as typing it would: any script, a combining mark
+// composed with the letter before it, the "!" positions upper-cased, a text longer than the mask
+// up to the field's length; a refused text leaves the field and its variable as they were.
+TEST(Field_Text, SetTextOnAUtf8Field) {
+  struct Case {
+    const char* What;
+    const char* Mask;
+    std::string Text;
+    std::optional<std::string> Refusal;
+    std::string Stored;
+  };
+  const Case cases[] = {
+      {.What = "Polish", .Mask = "**********", .Text = "Łódź", .Refusal = {}, .Stored = "Łódź"},
+      {.What = "Greek upper-cased",
+       .Mask = "!!!!!!!!!!",
+       .Text = "Ελένη",
+       .Refusal = {},
+       .Stored = "ΕΛΈΝΗ"},
+      {.What = "e and a combining acute",
+       .Mask = "**********",
+       .Text = "Caf\u0065\u0301",
+       .Refusal = {},
+       .Stored = "Café"},
+      {.What = "longer than the mask, within the length",
+       .Mask = "*****",
+       .Text = "Dvořák Antonín",
+       .Refusal = {},
+       .Stored = "Dvořák Antonín"},
+      {.What = "past the length",
+       .Mask = "*****",
+       .Text = std::string(21, 'x'),
+       .Refusal = "At most 20 characters",
+       .Stored = "kept"},
+      {.What = "two cells wide",
+       .Mask = "**********",
+       .Text = "東京",
+       .Refusal = "Not a character this field can hold: 東",
+       .Stored = "kept"},
+      {.What = "a letter in digits",
+       .Mask = "#####",
+       .Text = "12a",
+       .Refusal = "Not a character this field takes: a",
+       .Stored = "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Test_Driver driver;
+    driver.Press("F10");
+    std::string name = "kept";
+    std::optional<std::string> refusal;
+    std::string shown;
+    const Run_Outcome end = driver.Run([&] {
+      Screen_Form form;
+      form.Add_Text_Field("name", {10, 2}, name, c.Mask, 20);
+      refusal = form.Set_Field_Text("name", c.Text);
+      shown = form.Field_Text("name");
+      form.Run();
+    });
+    ASSERT_EQ(end.How, Run_Outcome::Returned) << Describe(end);
+    EXPECT_EQ(refusal, c.Refusal);
+    EXPECT_EQ(name, c.Stored);
+    EXPECT_EQ(shown, c.Stored);
+  }
+}
+
 // Space, + and - step round the choices, a typed letter jumps to the next choice that starts
 // with it; the field is as wide as the longest choice and its variable holds the index.
 TEST(Choice_Field, KeysStepAndJumpThroughTheChoices) {

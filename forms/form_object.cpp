@@ -413,13 +413,20 @@ std::optional<std::string> Screen_Form::Set_Field_Text(Field_Ref field, std::str
   In_Place place(*this);
   const Field_ID id = Id_Of(field);
   Field_Record& record = Field_Of(id);
-  const Typed_Text typed = Type_Into_Field(record, text);
-  if (!typed.Refusal.empty()) return typed.Refusal;
   const Screen_Text before = record.Value_Text;
-  record.Value_Text = typed.Text;
+  const std::optional<Utf8_Text> utf8_before =
+      record.Utf8 ? std::optional<Utf8_Text>(*record.Utf8) : std::nullopt;
+  if (record.Utf8) {
+    if (auto refusal = Set_Utf8_Text(record, text)) return refusal;
+  } else {
+    const Typed_Text typed = Type_Into_Field(record, text);
+    if (!typed.Refusal.empty()) return typed.Refusal;
+    record.Value_Text = typed.Text;
+  }
   The_Form().Refusal.Clear();
   if (!Field_Text_Passes(id)) {
     record.Value_Text = before;
+    if (utf8_before) *record.Utf8 = *utf8_before;
     return Cp437_Text_To_Utf8(The_Form().Refusal.View());
   }
   Store_Field(id);
@@ -429,7 +436,9 @@ std::optional<std::string> Screen_Form::Set_Field_Text(Field_Ref field, std::str
 }
 
 std::string Screen_Form::Field_Text(Field_Ref field) const {
-  return Shown_Field_Text(Record(field));
+  const Field_Record& record = Record(field);
+  if (record.Utf8) return Utf8_Field_Value(record);
+  return Shown_Field_Text(record);
 }
 
 // Active when the running form's cursor is in it; the field's table is in place.

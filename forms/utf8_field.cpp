@@ -41,11 +41,11 @@ class Positions {
       if (Is_Mask_Char(field.Mask[index])) at_[count_++] = static_cast<std::uint8_t>(index);
     }
   }
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  std::size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
   std::size_t operator[](std::size_t i) const { return at_[i]; }
-  std::size_t front() const { return at_[0]; }
-  std::size_t back() const { return at_[count_ - 1]; }
+  std::size_t First() const { return at_[0]; }
+  std::size_t Last() const { return at_[count_ - 1]; }
 
  private:
   std::array<std::uint8_t, Screen_Text::Max_Length> at_{};
@@ -71,9 +71,9 @@ void Follow_Cursor(Field_Record& field) {
   Utf8_Text& text = *field.Utf8;
   const Positions positions(field);
   field.Value_Text = Likeness(text);
-  if (positions.empty()) return;
-  text.Scroll = Scroll_For(text, positions.size());
-  const std::size_t at = std::min(text.Cursor - text.Scroll, positions.size() - 1);
+  if (positions.Empty()) return;
+  text.Scroll = Scroll_For(text, positions.Count());
+  const std::size_t at = std::min(text.Cursor - text.Scroll, positions.Count() - 1);
   field.Cursor_X = static_cast<std::uint8_t>(field.X + positions[at]);
   field.Cursor_Index = static_cast<std::uint8_t>(at + 1);
 }
@@ -82,8 +82,8 @@ void Follow_Cursor(Field_Record& field) {
 std::uint8_t Mask_Char_At_Cursor(const Field_Record& field) {
   const Positions positions(field);
   const Utf8_Text& text = *field.Utf8;
-  if (positions.empty()) return 0;
-  const std::size_t at = std::min(text.Cursor - text.Scroll, positions.size() - 1);
+  if (positions.Empty()) return 0;
+  const std::size_t at = std::min(text.Cursor - text.Scroll, positions.Count() - 1);
   return field.Mask[positions[at]];
 }
 
@@ -120,7 +120,7 @@ void Put_Character(Field_Record& field, char32_t ch) {
 }
 
 void Type_Character(Field_ID id, Field_Record& field, char32_t ch) {
-  if (Positions(field).empty()) return Error_Beep();
+  if (Positions(field).Empty()) return Error_Beep();
   const std::uint8_t mask_char = Mask_Char_At_Cursor(field);
   if (mask_char == '!') ch = pc::Simple_Upper(ch);
   if (mask_char == '&' && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
@@ -134,7 +134,60 @@ void Type_Character(Field_ID id, Field_Record& field, char32_t ch) {
   Put_Character(field, ch);
 }
 
+// The mask character a text's character at `index` is typed under: its own position, and the
+// last one for what scrolls on past the mask.
+std::uint8_t Mask_Char_For(const Field_Record& field, const Positions& positions,
+                           std::size_t index) {
+  return field.Mask[positions[std::min(index, positions.Count() - 1)]];
+}
+
+// The character `ch` as a field of this mask character takes it, or the reason it does not.
+std::optional<std::string> Take_Character(const Field_Record& field, std::uint8_t mask_char,
+                                          char32_t& ch) {
+  if (mask_char == '!') ch = pc::Simple_Upper(ch);
+  if (mask_char == '&' && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+  if (Passes_Sets(field, ch) && Character_Suits_Mask(mask_char, ch)) return std::nullopt;
+  return "Not a character this field takes: " + To_Utf8(std::u32string(1, ch));
+}
+
 }  // namespace
+
+std::optional<std::string> Set_Utf8_Text(Field_Record& field, std::string_view bytes) {
+  const Positions positions(field);
+  const Utf8_Text& text = *field.Utf8;
+  std::u32string value;
+  for (std::size_t at = 0; at < bytes.size();) {
+    char32_t ch = 0;
+    if (!pc::Next_Utf8(bytes, at, ch)) return "Not UTF-8 text";
+    if (pc::Is_Combining_Mark(ch)) {
+      std::optional<char32_t> composed =
+          value.empty() ? std::nullopt : pc::Compose(value.back(), ch);
+      if (!composed || !pc::Is_Single_Width(*composed)) {
+        return "Not a character this field can hold: " + To_Utf8(std::u32string(1, ch));
+      }
+      value.back() = *composed;
+      continue;
+    }
+    if (value.size() >= text.Max_Length || positions.Empty()) {
+      return "At most " + std::to_string(text.Max_Length) + " characters";
+    }
+    if (!pc::Is_Single_Width(ch)) {
+      return "Not a character this field can hold: " + To_Utf8(std::u32string(1, ch));
+    }
+    if (auto refusal = Take_Character(field, Mask_Char_For(field, positions, value.size()), ch)) {
+      return refusal;
+    }
+    value.push_back(ch);
+  }
+  field.Utf8->Value = std::move(value);
+  field.Utf8->Scroll = 0;
+  field.Value_Text = Likeness(*field.Utf8);
+  return std::nullopt;
+}
+
+std::string Utf8_Field_Value(const Field_Record& field) {
+  return To_Utf8(field.Utf8->Value);
+}
 
 void Bind_Utf8_Text_Field(Field_ID id, std::string& variable, std::string_view mask,
                           std::size_t max_length) {
@@ -185,14 +238,14 @@ void Draw_Utf8_Field(const Field_Record& field, std::uint8_t attribute) {
   std::array<char32_t, Screen_Text::Max_Length> line{};
   for (std::size_t i = 0; i < length; ++i) line[i] = i < text.Mask.size() ? text.Mask[i] : U' ';
   const Positions positions(field);
-  for (std::size_t at = 0; at < positions.size(); ++at) {
+  for (std::size_t at = 0; at < positions.Count(); ++at) {
     const std::size_t index = text.Scroll + at;
     line[positions[at]] = index < text.Value.size() ? text.Value[index] : fill;
   }
-  if (positions.size() > 2) {
-    if (text.Scroll > 0) line[positions.front()] = More_Before_Mark;
-    if (text.Value.size() > text.Scroll + positions.size()) {
-      line[positions.back()] = More_After_Mark;
+  if (positions.Count() > 2) {
+    if (text.Scroll > 0) line[positions.First()] = More_Before_Mark;
+    if (text.Value.size() > text.Scroll + positions.Count()) {
+      line[positions.Last()] = More_After_Mark;
     }
   }
   Write_Characters(field.X, field.Y, attribute, std::u32string_view(line.data(), length));

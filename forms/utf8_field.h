@@ -7,6 +7,7 @@
 // for the checks that only ask whether it is empty.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ void Draw_Utf8_Field(const Field_Record& field, std::uint8_t attribute);
 // The editing keys and typed characters of a UTF-8 field; false for a key it leaves to the
 // engine (moving between fields, Esc, Alt-D, Ins and the rest).
 bool Utf8_Field_Key(Field_ID id, const Key_Event& event, Key_Code key);
+// Puts a UTF-8 text into the field as typing it leaves it (each character checked by the mask
+// and the field's sets, a combining mark composed with the one before it); the field's text
+// and likeness unchanged and the reason given when a character is refused.
+std::optional<std::string> Set_Utf8_Text(Field_Record& field, std::string_view text);
+// The field's whole text, as UTF-8.
+std::string Utf8_Field_Value(const Field_Record& field);
 // Full: as many characters as it holds, the cursor on the last.
 bool Utf8_Field_Full(const Field_Record& field);
 
