@@ -16,6 +16,20 @@ std::pair<Number, Number> Bounds(const Tool_Field& field) {
           static_cast<Number>(field.Max_Whole.value_or(0))};
 }
 
+// The form object's Add_*_Field of a whole number type.
+template <class Number>
+using Add_Whole_Field = Field_ID (Screen_Form::*)(std::string_view, Field_Place, Number&,
+                                                  const Text&, Number, Number,
+                                                  std::optional<Field_Rule>);
+
+template <class Number>
+Field_ID Bind_Whole(Screen_Form& form, Add_Whole_Field<Number> add, const Tool_Field& field,
+                    Number& variable) {
+  auto [low, high] = Bounds<Number>(field);
+  return (form.*add)(field.Name, {field.Column, field.Row}, variable, Mask_Of(field), low, high,
+                     field.Rules);
+}
+
 }  // namespace
 
 Field_ID Bind_Tool_Field(Screen_Form& form, const Tool_Field& field, Field_Store& store) {
@@ -27,22 +41,14 @@ Field_ID Bind_Tool_Field(Screen_Form& form, const Tool_Field& field, Field_Store
       return form.Add_Text_Field(field.Name, at, store.Text, field.Mask, field.Length, rules);
     case Tool_Field_Type::Choice:
       return form.Add_Choice_Field(field.Name, at, store.Chosen, field.Choices, rules);
-    case Tool_Field_Type::Byte: {
-      auto [low, high] = Bounds<std::uint8_t>(field);
-      return form.Add_Byte_Field(field.Name, at, store.Byte, mask, low, high, rules);
-    }
-    case Tool_Field_Type::Word: {
-      auto [low, high] = Bounds<std::uint16_t>(field);
-      return form.Add_Word_Field(field.Name, at, store.Word, mask, low, high, rules);
-    }
-    case Tool_Field_Type::Integer: {
-      auto [low, high] = Bounds<std::int16_t>(field);
-      return form.Add_Int_Field(field.Name, at, store.Integer, mask, low, high, rules);
-    }
-    case Tool_Field_Type::Long: {
-      auto [low, high] = Bounds<std::int32_t>(field);
-      return form.Add_Long_Field(field.Name, at, store.Long, mask, low, high, rules);
-    }
+    case Tool_Field_Type::Byte:
+      return Bind_Whole(form, &Screen_Form::Add_Byte_Field, field, store.Byte);
+    case Tool_Field_Type::Word:
+      return Bind_Whole(form, &Screen_Form::Add_Word_Field, field, store.Word);
+    case Tool_Field_Type::Integer:
+      return Bind_Whole(form, &Screen_Form::Add_Int_Field, field, store.Integer);
+    case Tool_Field_Type::Long:
+      return Bind_Whole(form, &Screen_Form::Add_Long_Field, field, store.Long);
     case Tool_Field_Type::Decimal:
       return form.Add_Real_Field(field.Name, at, store.Number, field.Decimals, mask,
                                  field.Min_Real.value_or(0), field.Max_Real.value_or(0), rules);
