@@ -4,6 +4,7 @@
 #include <tabrino/app/tabrino.h>
 #include <tabrino/forms.h>
 #include <tabrino/keys.h>
+#include <tabrino/pc.h>
 #include <tabrino/screen.h>
 #include <tabrino/windows.h>
 

@@ -1,5 +1,6 @@
 // What a program sees of the engine: forms.h and form_object.h declare what it calls, and the
-// engine's own records stay in its sources. This file includes the public headers alone.
+// engine's own records and the machine behind the console stay out of them. This file includes
+// the public headers alone.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,12 @@ TEST(Public_Headers, TheEnginesRecordsAreNotPartOfThem) {
   EXPECT_TRUE(Is_Complete<Field_Record>::value);
   EXPECT_TRUE(Is_Complete<Run_Result>::value);
   EXPECT_TRUE(Is_Complete<Form_Key>::value);
+}
+
+TEST(Public_Headers, AFormProgramDoesNotTakeTheMachineAlong) {
+  // A session names the machine it runs on; the machine's interface comes with pc.h alone.
+  EXPECT_FALSE(Is_Complete<pc::Machine>::value);
+  EXPECT_TRUE(Is_Complete<pc::Cell>::value);
 }
 
 }  // namespace

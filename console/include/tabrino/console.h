@@ -11,11 +11,14 @@
 
 #include <memory>
 
-#include <tabrino/pc.h>
-
 // A shared build of the library exports what its public headers declare, and nothing else.
 #pragma GCC visibility push(default)
 namespace tabrino {
+
+// The machine is named, not shown: a program that only fills in forms needs none of it.
+inline namespace pc {
+class Machine;
+}
 
 struct Console_State;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include <tabrino/pc.h>
+#include <tabrino/cell.h>
 #include <tabrino/short_string.h>
 
 // A shared build of the library exports what its public headers declare, and nothing else.

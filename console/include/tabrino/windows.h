@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <tabrino/pc.h>
+#include <tabrino/cell.h>
 #include <tabrino/short_string.h>
 
 // A shared build of the library exports what its public headers declare, and nothing else.
