@@ -6,21 +6,17 @@
 namespace tabrino {
 
 namespace console_detail {
-
 Console_State* in_use = nullptr;
+}  // namespace console_detail
 
-void No_Console_In_Use() {
-  // A fault of the program's start-up: there is no screen to show it on. Without a machine
-  // either, that is what the program is told first.
+void Abort_Outside_A_Session(const char* operation, const char* missing_state) {
   if (pc::Installed_Machine() == nullptr) pc::The_Machine();
-  std::fputs(
-      "fatal: a console operation was called with no console in use (a Form_Session or a "
-      "Test_Driver makes one)\n",
-      stderr);
+  std::fprintf(stderr,
+               "fatal: a %s operation was called with no %s in use (a Form_Session or a "
+               "Test_Driver makes one)\n",
+               operation, missing_state);
   std::abort();
 }
-
-}  // namespace console_detail
 
 using console_detail::in_use;
 

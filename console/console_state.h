@@ -75,13 +75,11 @@ struct Console_State {
 
 namespace console_detail {
 extern Console_State* in_use;
-[[noreturn]] void No_Console_In_Use();
 }  // namespace console_detail
 
 // The console of the session running now; without one the program aborts with a message.
 inline Console_State& Console_In_Use() {
-  if (console_detail::in_use == nullptr) console_detail::No_Console_In_Use();
-  return *console_detail::in_use;
+  return In_Use_Or_Abort(console_detail::in_use, "console", "console");
 }
 
 }  // namespace tabrino

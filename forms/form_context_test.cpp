@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <tabrino/console.h>
 #include <tabrino/forms.h>
 #include <tabrino/test_driver.h>
 #include <tabrino/virtual_machine.h>
@@ -79,6 +80,18 @@ TEST(Form_Context, AnOlderContextEndingFirstLeavesTheNewerInUse) {
   EXPECT_TRUE(newer->In_Use());
   newer.reset();
   EXPECT_EQ(&The_Form(), drivers);
+}
+
+TEST(Form_Context_DeathTest, AnEngineOperationWithAConsoleButNoContextSaysWhatIsMissing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        pc::Virtual_Machine machine;
+        Console console(machine);
+        Create_Fields(1);
+      },
+      "fatal: a form engine operation was called with no form context in use \\(a Form_Session "
+      "or a Test_Driver makes one\\)");
 }
 
 }  // namespace

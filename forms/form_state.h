@@ -109,11 +109,9 @@ struct Form_State {
 // The_Form() reaches. No file of the engine keeps state of its own beside it.
 namespace form_detail {
 extern Form_State* in_use;
-[[noreturn]] void No_Form_In_Use();
 }  // namespace form_detail
 inline Form_State& The_Form() {
-  if (form_detail::in_use == nullptr) form_detail::No_Form_In_Use();
-  return *form_detail::in_use;
+  return In_Use_Or_Abort(form_detail::in_use, "form engine", "form context");
 }
 
 // --- Reaching the records. Active_Form_Table and Field_Of are for code that has already

@@ -16,19 +16,7 @@
 namespace tabrino {
 
 namespace form_detail {
-
 Form_State* in_use = nullptr;
-
-void No_Form_In_Use() {
-  // Without a machine either, that is what the program is told first, as the console does.
-  if (pc::Installed_Machine() == nullptr) pc::The_Machine();
-  std::fputs(
-      "fatal: a form engine operation was called with no form context in use (a Form_Session or "
-      "a Test_Driver makes one)\n",
-      stderr);
-  std::abort();
-}
-
 }  // namespace form_detail
 
 namespace {

@@ -38,5 +38,18 @@ class Console {
   std::unique_ptr<Console_State> state_;
 };
 
+// What an operation of the layers above the machine does when no session has made the state it
+// acts on: a fault of the program's start-up, with no screen to show it on. It names the
+// operation and what is missing on standard error and aborts; with no machine installed either,
+// the machine's own message comes first.
+[[noreturn]] void Abort_Outside_A_Session(const char* operation, const char* missing_state);
+
+// The state in use, or the abort above where there is none.
+template <class State>
+State& In_Use_Or_Abort(State* in_use, const char* operation, const char* missing_state) {
+  if (in_use == nullptr) Abort_Outside_A_Session(operation, missing_state);
+  return *in_use;
+}
+
 }  // namespace tabrino
 #pragma GCC visibility pop
