@@ -22,12 +22,13 @@ using Add_Whole_Field = Field_ID (Screen_Form::*)(std::string_view, Field_Place,
                                                   const Text&, Number, Number,
                                                   std::optional<Field_Rule>);
 
+// Binds the store's whole number, made of the width the call takes.
 template <class Number>
 Field_ID Bind_Whole(Screen_Form& form, Add_Whole_Field<Number> add, const Tool_Field& field,
-                    Number& variable) {
+                    Field_Store& store) {
   auto [low, high] = Bounds<Number>(field);
-  return (form.*add)(field.Name, {field.Column, field.Row}, variable, Mask_Of(field), low, high,
-                     field.Rules);
+  return (form.*add)(field.Name, {field.Column, field.Row}, store.Whole.emplace<Number>(),
+                     Mask_Of(field), low, high, field.Rules);
 }
 
 }  // namespace
@@ -42,13 +43,13 @@ Field_ID Bind_Tool_Field(Screen_Form& form, const Tool_Field& field, Field_Store
     case Tool_Field_Type::Choice:
       return form.Add_Choice_Field(field.Name, at, store.Chosen, field.Choices, rules);
     case Tool_Field_Type::Byte:
-      return Bind_Whole(form, &Screen_Form::Add_Byte_Field, field, store.Byte);
+      return Bind_Whole(form, &Screen_Form::Add_Byte_Field, field, store);
     case Tool_Field_Type::Word:
-      return Bind_Whole(form, &Screen_Form::Add_Word_Field, field, store.Word);
+      return Bind_Whole(form, &Screen_Form::Add_Word_Field, field, store);
     case Tool_Field_Type::Integer:
-      return Bind_Whole(form, &Screen_Form::Add_Int_Field, field, store.Integer);
+      return Bind_Whole(form, &Screen_Form::Add_Int_Field, field, store);
     case Tool_Field_Type::Long:
-      return Bind_Whole(form, &Screen_Form::Add_Long_Field, field, store.Long);
+      return Bind_Whole(form, &Screen_Form::Add_Long_Field, field, store);
     case Tool_Field_Type::Decimal:
       return form.Add_Real_Field(field.Name, at, store.Number, field.Decimals, mask,
                                  field.Min_Real.value_or(0), field.Max_Real.value_or(0), rules);

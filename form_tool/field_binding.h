@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <tabrino/form_object.h>
 #include <tabrino/form_tool/form_file.h>
@@ -17,10 +18,8 @@ namespace tabrino {
 // The variables a field may be bound to; one of them is, by the field's type.
 struct Field_Store {
   std::string Text;  // UTF-8
-  std::uint8_t Byte = 0;
-  std::uint16_t Word = 0;
-  std::int16_t Integer = 0;
-  std::int32_t Long = 0;
+  // A byte, word, integer or long field's number, in the field's own width.
+  std::variant<std::uint8_t, std::uint16_t, std::int16_t, std::int32_t> Whole;
   Real Number = 0;
   Day_Number Day = 0;
   bool Yes = false;

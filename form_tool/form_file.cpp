@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <set>
 #include <utility>
 
 #include <tabrino/cp437.h>
+#include <tabrino/dates.h>
 #include <tabrino/form_tool/form_file.h>
 
 namespace tabrino {
@@ -137,29 +139,14 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+// What a message calls each kind of TOML value, in the order of toml::node_type.
+constexpr std::array<std::string_view, 10> Kind_Names{
+    "nothing",       "a table",       "an array", "a string", "an integer",
+    "a real number", "true or false", "a date",   "a time",   "a date and time"};
+static_assert(static_cast<std::size_t>(toml::node_type::date_time) + 1 == Kind_Names.size());
+
 std::string_view Kind_Name(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::string:
-      return "a string";
-    case toml::node_type::integer:
-      return "an integer";
-    case toml::node_type::floating_point:
-      return "a real number";
-    case toml::node_type::boolean:
-      return "true or false";
-    case toml::node_type::date:
-      return "a date";
-    case toml::node_type::time:
-      return "a time";
-    case toml::node_type::date_time:
-      return "a date and time";
-    case toml::node_type::array:
-      return "an array";
-    case toml::node_type::table:
-      return "a table";
-    default:
-      return "nothing";
-  }
+  return Kind_Names[static_cast<std::size_t>(node.type())];
 }
 
 [[noreturn]] void Fail_Kind(const toml::key& key, const toml::node& node, std::string_view wanted) {
@@ -273,19 +260,7 @@ std::string Default_Mask(const Tool_Field& field) {
       if (field.Decimals == 2) return std::string(14, '#');
       return std::string(13 - field.Decimals, '#') + "." + std::string(field.Decimals, '#');
     case Tool_Field_Type::Date:
-      switch (field.Format) {
-        case Date_Layout::Mm_Dd_Yy:
-        case Date_Layout::Dd_Mm_Yy:
-          return "##/##/##";
-        case Date_Layout::Mm_Dd_Yyyy:
-        case Date_Layout::Dd_Mm_Yyyy:
-          return "##/##/####";
-        case Date_Layout::Mm_Yy:
-          return "##/##";
-        case Date_Layout::Mm_Yyyy:
-          return "##/####";
-      }
-      return "##/##/##";
+      return Date_Mask(field.Format).Str();
     case Tool_Field_Type::Yes_No:
       return "&";
     default:

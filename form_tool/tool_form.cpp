@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <variant>
 
 #include <tabrino/cp437.h>
 #include <tabrino/fit.h>
@@ -149,10 +152,6 @@ Field_Value Tool_Form::Value_Of(std::size_t index) const {
   value.Empty =
       Field_Is_Empty(form_, ids_[index]) &&
       (Has_Rule(field.Rules, Field_Rule::May_Be_Empty) || field.Type == Tool_Field_Type::Choice);
-  auto whole = [&](std::int64_t number) {
-    value.Typed = number;
-    value.Text = std::to_string(number);
-  };
   switch (field.Type) {
     case Tool_Field_Type::String:
       value.Text = store.Text;
@@ -164,17 +163,15 @@ Field_Value Tool_Form::Value_Of(std::size_t index) const {
       value.Typed = value.Text;
       break;
     case Tool_Field_Type::Byte:
-      whole(store.Byte);
-      break;
     case Tool_Field_Type::Word:
-      whole(store.Word);
-      break;
     case Tool_Field_Type::Integer:
-      whole(store.Integer);
+    case Tool_Field_Type::Long: {
+      const std::int64_t number =
+          std::visit([](auto whole) { return std::int64_t{whole}; }, store.Whole);
+      value.Typed = number;
+      value.Text = std::to_string(number);
       break;
-    case Tool_Field_Type::Long:
-      whole(store.Long);
-      break;
+    }
     case Tool_Field_Type::Decimal:
       value.Typed = store.Number;
       value.Text = Decimal_Text(store.Number, field.Decimals);
