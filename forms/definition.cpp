@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <concepts>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -41,17 +43,14 @@ Text Default_Real_Mask(std::uint8_t decimals) {
 std::optional<Text> Default_Mask(const Field_Record&, const Text_Record&) {
   return Text();  // no default mask: an empty one stays empty
 }
-std::optional<Text> Default_Mask(const Field_Record&, const Byte_Record&) {
-  return Text("###");
-}
-std::optional<Text> Default_Mask(const Field_Record&, const Word_Record&) {
-  return Text("#####");
-}
-std::optional<Text> Default_Mask(const Field_Record&, const Int_Record&) {
-  return Text("######");
-}
-std::optional<Text> Default_Mask(const Field_Record&, const Long_Record&) {
-  return Text("###########");
+// A whole number takes a position for every digit of its widest value and one for the sign of
+// a signed type: "###" for a byte, "#####" for a word, "######" for an integer.
+template <std::integral Number, class Number_Range, std::uint8_t Type_Code>
+std::optional<Text> Default_Mask(const Field_Record&,
+                                 const Number_Record<Number, Number_Range, Type_Code>&) {
+  constexpr int positions =
+      std::numeric_limits<Number>::digits10 + 1 + (std::is_signed_v<Number> ? 1 : 0);
+  return Repeat_Char(positions, '#');
 }
 std::optional<Text> Default_Mask(const Field_Record& field, const Real_Record&) {
   return Default_Real_Mask(field.Decimals);
