@@ -48,9 +48,9 @@ std::optional<Text> Default_Mask(const Field_Record&, const Text_Record&) {
 template <std::integral Number, class Number_Range, std::uint8_t Type_Code>
 std::optional<Text> Default_Mask(const Field_Record&,
                                  const Number_Record<Number, Number_Range, Type_Code>&) {
-  constexpr int positions =
+  constexpr int Positions =
       std::numeric_limits<Number>::digits10 + 1 + (std::is_signed_v<Number> ? 1 : 0);
-  return Repeat_Char(positions, '#');
+  return Repeat_Char(Positions, '#');
 }
 std::optional<Text> Default_Mask(const Field_Record& field, const Real_Record&) {
   return Default_Real_Mask(field.Decimals);
