@@ -88,7 +88,7 @@ TEST_F(Terminal_Machine, QuickClickGivesTheButtonKey) {
 // Keys typed one at a time: the key wait sleeps once for each, until the key comes, and wakes
 // for nothing else (a timed wait that runs out would cost a wake-up after every key).
 TEST_F(Terminal_Machine, EachKeySleepsOnceUntilItComes) {
-  constexpr int Keys = 16;
+  constexpr int Keys = 24;
   constexpr int Key_Mismatch = 255;
   const pid_t child = fork();
   if (child == 0) {
@@ -112,9 +112,9 @@ TEST_F(Terminal_Machine, EachKeySleepsOnceUntilItComes) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   ASSERT_NE(WEXITSTATUS(status), Key_Mismatch) << "a key other than the one typed";
-  // One sleep a key, and room for the locks a loaded kernel makes the program wait for; a wait
-  // that wakes once more after each key would sleep twice a key.
-  EXPECT_LE(WEXITSTATUS(status), Keys + Keys / 2)
+  // One sleep a key and a few more for the terminal's own locks (18 to 21 for 16 keys here),
+  // with room for a loaded kernel; a wait that wakes once more after each key sleeps twice a key.
+  EXPECT_LE(WEXITSTATUS(status), Keys + Keys / 2 + 4)
       << "sleeps while " << Keys << " keys came one by one";
 }
 
