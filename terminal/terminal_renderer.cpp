@@ -236,7 +236,9 @@ void Screen_Renderer::Draw_Line(std::string& out, int line) {
   int first = -1;
   int last = -1;
   for (int column = 0; column < width_; ++column) {
-    if (Same(targets[column], shown[column])) continue;
+    // Most cells are as shown: that is told inline, before the look's blanks are asked.
+    const bool as_shown = targets[column] == shown[column] && shown[column].Look != Unknown;
+    if (as_shown || Same(targets[column], shown[column])) continue;
     if (first < 0) first = column;
     last = column;
   }
