@@ -21,6 +21,7 @@ constexpr int Keys_Before_Clearing = 59;
 void Key_Step_Typing_Utf8(benchmark::State& state) {
   pc::Virtual_Machine machine;
   Console console(machine);
+  Form_Context engine;
   Start_Up_Form_Engine();
   std::string name;
   Screen_Form form;

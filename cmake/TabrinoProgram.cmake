@@ -77,13 +77,13 @@ function(tabrino_linked_libraries target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The sources run only once a session, once a form or once a field: compiled for size.
+# The sources run only once a session, once a form or once a field: compiled for size. Not
+# among them: the key decoder, which a paste runs through for each of thousands of bytes.
 set(tabrino_cold_sources
     terminal/terminal_caps.cpp terminal/terminal_codes.cpp terminal/terminal_terminfo.cpp
     terminal/terminal_restore.cpp terminal/locale_charset.cpp terminal/printer_device.cpp
-    terminal/terminal_machine.cpp terminal/key_decoder.cpp terminal/pointer_model.cpp
-    terminal/terminal_input.cpp terminal/pc_keyboard.cpp terminal/terminal_glyphs.cpp
-    terminal/attribute_change.cpp
+    terminal/terminal_machine.cpp terminal/pointer_model.cpp terminal/terminal_input.cpp
+    terminal/pc_keyboard.cpp terminal/terminal_glyphs.cpp terminal/attribute_change.cpp
     forms/definition.cpp forms/form_object.cpp forms/tables.cpp
     dates/dates.cpp text/fit.cpp text/number_text.cpp text/real_text.cpp
     console/windows.cpp

@@ -23,8 +23,13 @@ constexpr std::uint8_t Refresh_Field = 1, Refresh_All = 2, Refresh_All_And_End =
 Form_Table& Table() {
   return Active_Form_Table();
 }
+// A key step asks for the current field several times: the table in hand once, not again.
 Field_Record& Current() {
-  return Field_Of(Table().Current_Field);
+  const Form_Table& table = Table();
+  if (table.Fields_Created && table.Current_Field <= table.Field_Count) {
+    if (Field_Record* field = table.Fields[table.Current_Field].get()) return *field;
+  }
+  return Field_Of(table.Current_Field);  // reports why there is none
 }
 bool Is_Field(Field_ID id) {
   return id >= 1 && id <= Table().Field_Count;

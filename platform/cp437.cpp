@@ -59,12 +59,30 @@ char32_t Cp437_To_Unicode(std::uint8_t ch) {
   return High_Half[ch - 0x80];
 }
 
+namespace {
+
+// The upper half's characters with their bytes, by character: a typed or pasted character
+// beyond ASCII is looked up in seven steps rather than up to 128.
+using High_Bytes = std::array<Cell_Byte, 128>;
+constexpr High_Bytes Sorted_High_Bytes() {
+  High_Bytes bytes{};
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    bytes[code - 0x80] = {High_Half[code - 0x80], static_cast<std::uint8_t>(code)};
+  }
+  std::sort(bytes.begin(), bytes.end(),
+            [](const Cell_Byte& a, const Cell_Byte& b) { return a.Ch < b.Ch; });
+  return bytes;
+}
+constexpr High_Bytes High_Half_Bytes = Sorted_High_Bytes();
+
+}  // namespace
+
 std::optional<std::uint8_t> Unicode_To_Cp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
-  for (int code = 0x80; code <= 0xFF; ++code) {
-    if (High_Half[code - 0x80] == ch) return static_cast<std::uint8_t>(code);
-  }
-  return std::nullopt;
+  const auto* found = std::lower_bound(High_Half_Bytes.begin(), High_Half_Bytes.end(), ch,
+                                       [](const Cell_Byte& a, char32_t c) { return a.Ch < c; });
+  if (found == High_Half_Bytes.end() || found->Ch != ch) return std::nullopt;
+  return found->Byte;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include <tabrino/cp437.h>
@@ -33,6 +34,33 @@ TEST(Cp437_To_Unicode, EveryCodeOtherThanBlankAndNulIsItsOwnCharacter) {
     char32_t unicode = pc::Cp437_To_Unicode(static_cast<std::uint8_t>(code));
     EXPECT_TRUE(seen.insert(unicode).second) << "code " << code << " repeats a character";
     EXPECT_NE(unicode, U' ') << "code " << code;
+  }
+}
+
+// A typed character to its code page 437 byte: printable ASCII as itself, the upper half by
+// the code page, and nothing for what the code page lacks or shows only as a cell's symbol
+// (the smileys and arrows of the control codes, the house of 7Fh).
+TEST(Unicode_To_Cp437, EachCharacterOfTheCodePageAndNothingElse) {
+  struct Case {
+    char32_t Unicode;
+    std::optional<std::uint8_t> Code;
+  };
+  const Case cases[] = {
+      {U' ', 0x20},      {U'A', 0x41},      {U'~', 0x7E},        {U'\u00C7', 0x80},
+      {U'\u00E9', 0x82}, {U'\u00A2', 0x9B}, {U'\u0192', 0x9F},   {U'\u2591', 0xB0},
+      {U'\u2500', 0xC4}, {U'\u2588', 0xDB}, {U'\u03B1', 0xE0},   {U'\u00DF', 0xE1},
+      {U'\u2265', 0xF2}, {U'\u00B0', 0xF8}, {U'\u25A0', 0xFE},   {U'\u00A0', 0xFF},
+      {0, {}},           {U'\x1F', {}},     {U'\x7F', {}},       {U'\u0080', {}},
+      {U'\u00A4', {}},   {U'\u20AC', {}},   {U'\u263A', {}},     {U'\u2302', {}},
+      {U'\u2599', {}},   {U'\uFFFF', {}},   {U'\U0001F600', {}}, {0x10FFFF, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::Unicode_To_Cp437(c.Unicode), c.Code)
+        << "U+" << std::hex << static_cast<std::uint32_t>(c.Unicode);
+  }
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    const char32_t unicode = pc::Cp437_To_Unicode(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(pc::Unicode_To_Cp437(unicode), code) << "code " << std::hex << code;
   }
 }
 

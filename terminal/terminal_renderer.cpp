@@ -25,6 +25,9 @@ constexpr int Erase_Below_Setup_Bytes = 8 + 8;
 constexpr int Attribute_Change_Bytes = 5;
 // A switch of the character set, ESC ( 0 or ESC ( B: 3 bytes.
 constexpr int Character_Set_Switch_Bytes = 3;
+// The changes of look remembered at most: far more than a form's few looks make, and more
+// than the 512 of two frames that give each cell another attribute than its neighbour's.
+constexpr std::size_t Most_Look_Changes = 1024;
 
 // Terminals that claim rep (or terminals inside them) repeat other characters wrongly, if at
 // all: tmux and GNU screen under xterm's entry repeat only a byte of a UTF-8 character. ncurses
@@ -233,7 +236,9 @@ void Screen_Renderer::Draw_Line(std::string& out, int line) {
   int first = -1;
   int last = -1;
   for (int column = 0; column < width_; ++column) {
-    if (Same(targets[column], shown[column])) continue;
+    // Most cells are as shown: that is told inline, before the look's blanks are asked.
+    const bool as_shown = targets[column] == shown[column] && shown[column].Look != Unknown;
+    if (as_shown || Same(targets[column], shown[column])) continue;
     if (first < 0) first = column;
     last = column;
   }
@@ -526,8 +531,19 @@ void Screen_Renderer::Mark_Erased(int line, int from, int end, Look_Id look) {
 void Screen_Renderer::Select_Look(std::string& out, Look_Id look) {
   if (attribute_ == look) return;
   bool known = attribute_ >= 0;
-  std::string change = Attribute_Change(
-      codes_, known ? std::optional(looks_[attribute_]) : std::nullopt, looks_[look]);
+  const Look_Id from = known ? static_cast<Look_Id>(attribute_) : Unknown;
+  const std::uint32_t key = std::uint32_t{from} << 16 | look;
+  auto found = look_changes_.find(key);
+  if (found == look_changes_.end()) {
+    // Bounded: a program that makes ever more looks does not make the table grow with them.
+    if (look_changes_.size() >= Most_Look_Changes) look_changes_.clear();
+    found = look_changes_
+                .emplace(key, Attribute_Change(codes_,
+                                               known ? std::optional(looks_[from]) : std::nullopt,
+                                               looks_[look]))
+                .first;
+  }
+  const std::string& change = found->second;
   if (codes_.Alternate_By_Sgr && !change.empty()) character_set_ = -1;
   out += change;
   attribute_ = look;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <tabrino/pc.h>
@@ -153,6 +154,9 @@ class Screen_Renderer {
   std::array<bool, 256> attribute_blanked_{};  // concealed, and the terminal cannot conceal
   Look_Id plain_look_ = 0;
   Look_Id notice_look_ = 0;
+  // The codes of each change from one look (or Unknown) to another that has been sent: a look
+  // never changes once made, nor do the codes. A busy picture changes look at every cell.
+  std::unordered_map<std::uint32_t, std::string> look_changes_;
 
   std::array<Shown, Lines * Columns> shown_{};
   std::array<Shown, Lines * Columns> targets_{};  // the picture this update brings

@@ -76,6 +76,34 @@ TEST_F(Screen_Renderer_Test, AnAttributeChangeCarriesOnlyWhatChangedInOneSequenc
   }
 }
 
+// A change of attribute depends on where the terminal's attribute comes from: the same
+// attribute is reached with other codes from another one, the same codes every time from the
+// same one, and from a reset once the terminal's attribute is not known.
+TEST_F(Screen_Renderer_Test, AChangeOfAttributeIsTheSameEachTimeFromTheSameAttribute) {
+  struct Step {
+    std::uint8_t Attribute;
+    std::string Code;
+  };
+  const Step steps[] = {
+      {0x1F, Csi("97;44m")},  // from 07h: both colours
+      {0x1A, Csi("92m")},
+      {0x1F, Csi("97m")},  // the same attribute from 1Ah: the foreground only
+      {0x07, Csi("37;40m")},
+  };
+  auto renderer = Showing_Memory(codes);
+  for (int round = 1; round <= 2; ++round) {
+    for (const Step& step : steps) {
+      Put(1, 1, "x", step.Attribute);
+      EXPECT_EQ(renderer->Update(*memory, 25, 80), step.Code + "x")
+          << "round " << round << ", attribute " << std::hex << int{step.Attribute};
+      renderer->Cursor_Placement(0, 0);
+    }
+  }
+  Put(1, 1, "x", 0x1F);
+  renderer->Forget();
+  EXPECT_EQ(renderer->Update(*memory, 25, 80).substr(0, 14), Csi("H") + Csi("0;97;44m") + "x");
+}
+
 TEST_F(Screen_Renderer_Test, WithoutMergingTheChangesGoOutOneCodeAfterTheOther) {
   codes.Sgr_Merges = false;
   auto renderer = Showing_Memory(codes);
