@@ -78,16 +78,17 @@ function(tabrino_linked_libraries target out)
 endfunction()
 
 # The sources run only once a session, once a form or once a field: compiled for size. Not
-# among them: the key decoder, which a paste runs through for each of thousands of bytes.
+# among them: the key decoder, which a paste runs through for each of thousands of bytes, and
+# the label printing with the fitting and number texts it runs for every line of 9,999 labels.
 set(tabrino_cold_sources
     terminal/terminal_caps.cpp terminal/terminal_codes.cpp terminal/terminal_terminfo.cpp
     terminal/terminal_restore.cpp terminal/locale_charset.cpp terminal/printer_device.cpp
     terminal/terminal_machine.cpp terminal/pointer_model.cpp terminal/terminal_input.cpp
     terminal/pc_keyboard.cpp terminal/terminal_glyphs.cpp terminal/attribute_change.cpp
     forms/definition.cpp forms/form_object.cpp forms/tables.cpp
-    dates/dates.cpp text/fit.cpp text/number_text.cpp text/real_text.cpp
+    dates/dates.cpp text/real_text.cpp
     console/windows.cpp
-    app/command_line.cpp app/label_settings.cpp app/pictures.cpp app/printing.cpp app/tabrino.cpp
+    app/command_line.cpp app/label_settings.cpp app/pictures.cpp app/tabrino.cpp
     form_tool/form_file.cpp form_tool/form_command.cpp form_tool/output.cpp
     form_tool/plain_mode.cpp form_tool/tool_form.cpp form_tool/field_binding.cpp
     examples/loan/loan_form.cpp)
