@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include <tabrino/forms.h>
 #include <tabrino/pc.h>
@@ -142,6 +143,8 @@ std::uint8_t Last_Input_Index(const Text& mask);
 // The display text: the value in the input positions (aligned right when right_to_left), the
 // table's Fill_Char in the empty ones and the literals as they stand.
 Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left);
+// The same on views of the texts, for drawing a field without copying its value and mask.
+Screen_Text Merge_Mask_Views(std::string_view value, std::string_view mask, bool right_to_left);
 // The part of a field's mask that lies on the screen from the field's place: all of it unless
 // it runs past the screen's last cell. The field is drawn, its cursor placed, typed into and
 // read as a real on this part alone: positions past the screen take nothing, as a full field's.

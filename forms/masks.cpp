@@ -37,10 +37,11 @@ void Draw_Field(Field_ID id, bool active) {
     return Draw_Utf8_Field(*field, Make_Attribute(active ? table.Active_Fg : table.Inactive_Fg,
                                                   active ? table.Active_Bg : table.Inactive_Bg));
   }
-  const Text shown(field->Mask.View().substr(0, Mask_Length_On_Screen(*field)));
+  // Views, not copies: a field is drawn at every key.
+  const std::string_view shown = field->Mask.View().substr(0, Mask_Length_On_Screen(*field));
   Put_Text_At(field->X, field->Y, active ? table.Active_Fg : table.Inactive_Fg,
               active ? table.Active_Bg : table.Inactive_Bg,
-              Merge_Mask(field->Value_Text, shown, field->Right_To_Left));
+              Merge_Mask_Views(field->Value_Text.View(), shown, field->Right_To_Left));
 }
 
 }  // namespace
@@ -91,16 +92,16 @@ std::uint8_t Last_Input_Index(const Text& mask) {
   return 0;
 }
 
-Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) {
+Screen_Text Merge_Mask_Views(std::string_view value, std::string_view mask, bool right_to_left) {
   const char fill = Fill_Char();
-  const std::size_t length = std::min<std::size_t>(mask.Length(), Screen_Text::Max_Length);
+  const std::size_t length = std::min<std::size_t>(mask.size(), Screen_Text::Max_Length);
   char merged[Screen_Text::Max_Length];
   if (right_to_left) {
-    std::size_t from_end = value.Length();  // value character number, from 1
-    for (std::size_t index = mask.Length(); index >= 1; --index) {
-      char shown = static_cast<char>(mask[index - 1]);
-      if (Is_Mask_Char(mask[index - 1])) {
-        shown = from_end > 0 ? static_cast<char>(value[from_end - 1]) : fill;
+    std::size_t from_end = value.size();  // value character number, from 1
+    for (std::size_t index = mask.size(); index >= 1; --index) {
+      char shown = mask[index - 1];
+      if (Is_Mask_Char(static_cast<std::uint8_t>(shown))) {
+        shown = from_end > 0 ? value[from_end - 1] : fill;
         if (from_end > 0) --from_end;
       }
       if (index <= length) merged[index - 1] = shown;
@@ -108,17 +109,21 @@ Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) 
   } else {
     std::size_t literals = 0;
     for (std::size_t index = 1; index <= length; ++index) {
-      std::uint8_t ch = mask[index - 1];
-      if (!Is_Mask_Char(ch)) {
+      const char ch = mask[index - 1];
+      if (!Is_Mask_Char(static_cast<std::uint8_t>(ch))) {
         ++literals;
-        merged[index - 1] = static_cast<char>(ch);
+        merged[index - 1] = ch;
         continue;
       }
       std::size_t number = index - literals;
-      merged[index - 1] = number <= value.Length() ? static_cast<char>(value[number - 1]) : fill;
+      merged[index - 1] = number <= value.size() ? value[number - 1] : fill;
     }
   }
   return Screen_Text(std::string_view(merged, length));
+}
+
+Screen_Text Merge_Mask(const Text& value, const Text& mask, bool right_to_left) {
+  return Merge_Mask_Views(value.View(), mask.View(), right_to_left);
 }
 
 void Place_Cursor(Field_ID id) {
