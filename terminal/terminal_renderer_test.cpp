@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <tabrino/cp437.h>
 
@@ -33,6 +35,20 @@ class Screen_Renderer_Test : public ::testing::Test {
     renderer->Cursor_Placement(0, 0);
     return renderer;
   }
+  // An "x" in the attribute at the top left goes out after the code given.
+  struct Attribute_Step {
+    std::uint8_t Attribute;
+    std::string Code;
+  };
+  void Expect_Codes(pc::Screen_Renderer& renderer, const std::vector<Attribute_Step>& steps,
+                    std::string_view round = "") {
+    for (const Attribute_Step& step : steps) {
+      Put(1, 1, "x", step.Attribute);
+      EXPECT_EQ(renderer.Update(*memory, 25, 80), step.Code + "x")
+          << round << "attribute " << std::hex << int{step.Attribute};
+      renderer.Cursor_Placement(0, 0);
+    }
+  }
 
   std::unique_ptr<pc::Text_Memory> memory = std::make_unique<pc::Text_Memory>();
   pc::Renderer_Codes codes = Ansi_Codes();
@@ -56,49 +72,29 @@ TEST_F(Screen_Renderer_Test, KeepsTheAttributeAndTheCursorFromOneUpdateToTheNext
 }
 
 TEST_F(Screen_Renderer_Test, AnAttributeChangeCarriesOnlyWhatChangedInOneSequence) {
-  struct Step {
-    std::uint8_t Attribute;
-    std::string Code;
-  };
-  const Step steps[] = {
-      {0x1F, Csi("97;44m")},    // from 07h: both colours
-      {0x1A, Csi("92m")},       // the foreground only
-      {0x9A, Csi("5m")},        // blink on
-      {0x1A, Csi("0;92;44m")},  // blink off: only a reset turns it off
-      {0x4A, Csi("41m")},       // the background only
-  };
   auto renderer = Showing_Memory(codes);
-  for (const Step& step : steps) {
-    Put(1, 1, "x", step.Attribute);
-    EXPECT_EQ(renderer->Update(*memory, 25, 80), step.Code + "x")
-        << "attribute " << std::hex << int{step.Attribute};
-    renderer->Cursor_Placement(0, 0);
-  }
+  Expect_Codes(*renderer, {
+                              {0x1F, Csi("97;44m")},    // from 07h: both colours
+                              {0x1A, Csi("92m")},       // the foreground only
+                              {0x9A, Csi("5m")},        // blink on
+                              {0x1A, Csi("0;92;44m")},  // blink off: only a reset turns it off
+                              {0x4A, Csi("41m")},       // the background only
+                          });
 }
 
 // A change of attribute depends on where the terminal's attribute comes from: the same
 // attribute is reached with other codes from another one, the same codes every time from the
 // same one, and from a reset once the terminal's attribute is not known.
 TEST_F(Screen_Renderer_Test, AChangeOfAttributeIsTheSameEachTimeFromTheSameAttribute) {
-  struct Step {
-    std::uint8_t Attribute;
-    std::string Code;
-  };
-  const Step steps[] = {
+  const std::vector<Attribute_Step> steps = {
       {0x1F, Csi("97;44m")},  // from 07h: both colours
       {0x1A, Csi("92m")},
       {0x1F, Csi("97m")},  // the same attribute from 1Ah: the foreground only
       {0x07, Csi("37;40m")},
   };
   auto renderer = Showing_Memory(codes);
-  for (int round = 1; round <= 2; ++round) {
-    for (const Step& step : steps) {
-      Put(1, 1, "x", step.Attribute);
-      EXPECT_EQ(renderer->Update(*memory, 25, 80), step.Code + "x")
-          << "round " << round << ", attribute " << std::hex << int{step.Attribute};
-      renderer->Cursor_Placement(0, 0);
-    }
-  }
+  Expect_Codes(*renderer, steps, "round 1, ");
+  Expect_Codes(*renderer, steps, "round 2, ");
   Put(1, 1, "x", 0x1F);
   renderer->Forget();
   EXPECT_EQ(renderer->Update(*memory, 25, 80).substr(0, 14), Csi("H") + Csi("0;97;44m") + "x");
