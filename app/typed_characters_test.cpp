@@ -225,15 +225,8 @@ TEST_F(Typed_Keys, ReadHookSeesTheCharacterAndItsChangeIsAKey) {
 
 // --- The form engine on a small form of its own.
 
-class Typed_Into_Form : public ::testing::Test {
+class Typed_Into_Form : public Key_Step_Test<Driver_Machine> {
  protected:
-  void SetUp() override {
-    Init_Console_On(console, machine);
-    Init_Form_Engine();
-  }
-  void TearDown() override {
-    if (Form_Table* table = Find_Form_Table(); table && table->Fields_Created) Dispose_fields();
-  }
   // One text field with this mask and, below it, a second field.
   void Text_Field(const char* mask, std::uint16_t rules = May_Be_Empty_Flag,
                   const Character_Set& allowed = No_Restriction,
@@ -259,8 +252,6 @@ class Typed_Into_Form : public ::testing::Test {
     SetUp();
   }
 
-  Driver_Machine machine;
-  Console_Driver console;
   Short_String<30> text;
   Short_String<30> other;
 };
